@@ -211,6 +211,21 @@ void CQXGeometryBuffer::setOwner(const CQXGeometryBuffer* owner, float bias)
     d_ownerBias = bias;
 }
 
+// The owner is moved and clipped by its window without being drawn again
+// (a parent dragged, a script moving a panel); comparing costs nothing on
+// frames in which nothing moved.
+void CQXGeometryBuffer::followOwner() const
+{
+    const CQXGeometryBuffer& owner = *d_ownerBuffer;
+    if (d_translation == owner.d_translation && d_clipRect == owner.d_clipRect &&
+        d_clippingActive == owner.d_clippingActive)
+        return;
+    d_translation = owner.d_translation;
+    d_clipRect = owner.d_clipRect;
+    d_clippingActive = owner.d_clippingActive;
+    d_quadsValid = false;
+}
+
 void CQXGeometryBuffer::addDrawable(IExtraDrawable* object, const CEGUI::Rectf& dest, float z,
                                     const CEGUI::Rectf* clip)
 {
@@ -351,6 +366,8 @@ void CQXGeometryBuffer::queueDrawables(float base) const
 
 void CQXGeometryBuffer::draw() const
 {
+    if (d_ownerBuffer)
+        followOwner();
     if (!d_quadsValid)
     {
         rebuildQuads();

@@ -84,7 +84,8 @@ public:
     void setZOffset(float offset) { d_zOffset = offset; }
     float getZOffset() const { return d_zOffset; }
     // A buffer with an owner draws at its owner's depth of this frame plus
-    // the bias instead of taking a depth of its own.
+    // the bias instead of taking a depth of its own, placed and clipped as
+    // the owner is when it draws (whatever moved the owner since).
     void setOwner(const CQXGeometryBuffer* owner, float bias);
     // Depth this buffer drew at in the current frame.
     float getFrameZ() const { return d_frameZ; }
@@ -116,6 +117,8 @@ private:
     // Logs the first stray geometry of this buffer.
     void logStray(const char* text) const;
     void rebuildQuads() const;
+    // Takes the owner's place and clip when they differ from this buffer's.
+    void followOwner() const;
     // Queues run at depth base. A stale run (changed, never made, made for
     // another depth or before a texture changed) is made again by make;
     // when the list holds it already at another depth, drawLoose adds the
@@ -156,9 +159,10 @@ private:
     CQXTexture* d_batchTexture = nullptr;
     CEGUI::uint d_batchCount = 0;
     CQXTexture* d_activeTexture = nullptr;
-    CEGUI::Rectf d_clipRect;
-    bool d_clippingActive = true;
-    CEGUI::Vector3f d_translation;
+    // Place and clip; a buffer with an owner takes them over when it draws.
+    mutable CEGUI::Rectf d_clipRect;
+    mutable bool d_clippingActive = true;
+    mutable CEGUI::Vector3f d_translation;
     CEGUI::uint d_vertexCount = 0;
     float d_zOffset = 0.0f;
     mutable std::vector<CachedQuad> d_quads;

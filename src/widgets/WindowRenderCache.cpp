@@ -111,25 +111,13 @@ void CWindowRenderCache::clearCachedImagery()
     d_buffer->reset();
 }
 
+// The buffer's owner is the window's own buffer: it takes the window's
+// place and clip from it every time it draws.
 void CWindowRenderCache::queue(CEGUI::Window& window, const CEGUI::RenderingContext& ctx, float bias)
 {
     if (!d_buffer || !ctx.surface)
         return;
     d_buffer->setOwner(dynamic_cast<const QXUI::CQXGeometryBuffer*>(&window.getGeometryBuffer()), bias);
-
-    // Placed and clipped as the window's own buffer is.
-    const CEGUI::Vector2f topLeft = window.getUnclippedOuterRect().get().d_min - ctx.offset;
-    const CEGUI::Vector3f translation(topLeft.d_x, topLeft.d_y, 0.0f);
-    CEGUI::Rectf clip = window.getOuterRectClipper();
-    clip.offset(CEGUI::Vector2f(-ctx.offset.d_x, -ctx.offset.d_y));
-    // Setting either makes the buffer convert its geometry again.
-    if (!d_placed || d_translation != translation)
-        d_buffer->setTranslation(translation);
-    if (!d_placed || d_clip != clip)
-        d_buffer->setClippingRegion(clip);
-    d_placed = true;
-    d_translation = translation;
-    d_clip = clip;
     ctx.surface->addGeometryBuffer(ctx.queue, *d_buffer);
 }
 } // namespace QGUI

@@ -8,7 +8,6 @@
 #include <CEGUI/ColourRect.h>
 #include <CEGUI/Rect.h>
 #include <CEGUI/String.h>
-#include <CEGUI/Vector.h>
 
 #include <vector>
 
@@ -50,7 +49,8 @@ public:
     void clearCachedImagery();
 
     // Queues the cache right after the window's own buffer: positioned and
-    // clipped as the window is, drawn at the window's depth plus bias.
+    // clipped as the window is in every frame it is drawn, whoever moves
+    // it, at the window's depth plus bias.
     void queue(CEGUI::Window& window, const CEGUI::RenderingContext& ctx, float bias);
 
     size_t getDrawableCount() const;
@@ -70,9 +70,5 @@ private:
     QXUI::CQXRenerder* d_renderer = nullptr;
     // The drawables as cached, so that one object's can be taken out.
     std::vector<Entry> d_entries;
-    // Where the buffer was last placed.
-    bool d_placed = false;
-    CEGUI::Vector3f d_translation;
-    CEGUI::Rectf d_clip;
 };
 } // namespace QGUI

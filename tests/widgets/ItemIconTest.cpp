@@ -370,6 +370,32 @@ TEST_F(ItemIconTest, TheRendererDrawsPictureTextLookAndFrameInDepthOrder)
     EXPECT_EQ(text[0].colour, 0xFFFFFF00u);
 }
 
+TEST_F(ItemIconTest, PictureAndCountFollowAParentAScriptMoves)
+{
+    game.answerInt("GamePackageManagerProxy", "CellId", 42);
+    CEGUI::Window* panel = create("DefaultWindow", "panel", 100, 100, 200, 200);
+    QGUI::CItemIcon* w = create<QGUI::CItemIcon>("H/ItemIcon", "icon", 10, 10, 40, 40, panel);
+    w->setText("12");
+    frame();
+    ASSERT_EQ(game.objectQuads.size(), 1u);
+    ASSERT_EQ(glyphs().size(), 2u);
+    const fake::ObjectQuad picture = game.objectQuads[0];
+    const harness::Quad count = glyphs()[0];
+    const harness::Quad look = quadsOfColour(kNormal).at(0);
+
+    ASSERT_EQ(run("local panel = CEGUI.System:getSingleton():getDefaultGUIContext():getRootWindow():getChild('panel')\n"
+                  "panel:setPosition(CEGUI.UVector2(CEGUI.UDim(0, 300), CEGUI.UDim(0, 150)))"),
+              "");
+    frame();
+    ASSERT_EQ(game.objectQuads.size(), 1u);
+    ASSERT_EQ(glyphs().size(), 2u);
+    EXPECT_EQ(quadsOfColour(kNormal).at(0).x, look.x + 200);
+    EXPECT_EQ(game.objectQuads[0].left, picture.left + 200);
+    EXPECT_EQ(game.objectQuads[0].top, picture.top + 50);
+    EXPECT_EQ(glyphs()[0].x, count.x + 200);
+    EXPECT_EQ(glyphs()[0].y, count.y + 50);
+}
+
 TEST_F(ItemIconTest, MissingLookPiecesAndFontsSkipTheirPartOnly)
 {
     QGUI::CItemIcon* bare = icon("H/BareIcon", "bare");

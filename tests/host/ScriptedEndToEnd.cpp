@@ -100,10 +100,7 @@ TEST(ScriptedEndToEndTest, SampleScriptsAndEventsPostTheClickAndDrawBothPanels)
     InFolder inRoot(QHOST_ROOT_DIR);
     HostFileSystem files(QHOST_ROOT_DIR);
     HostSession session(&files, 1600, 1000);
-    session.engine.echo = nullptr;
-    ASSERT_TRUE(session.loadModule(QHOST_MODULE_PATH, &error)) << error;
-    ASSERT_TRUE(session.init(&error)) << error;
-    ASSERT_TRUE(session.gui()->ExecuteScpritFile("main.lua"));
+    ASSERT_TRUE(StartSample(session, &error)) << error;
 
     // The start-up script built both panels on the root sheet.
     CEGUI::Window* mainPanel = PanelChild("QXMainPanel_Wnd");
@@ -452,10 +449,7 @@ TEST(ScriptedEndToEndTest, PanelChildWalksIntoTabPagesAndNamesAPathItCannotWalk)
         std::string error;
         HostFileSystem files(QHOST_ROOT_DIR);
         HostSession session(&files, 1024, 768);
-        session.engine.echo = nullptr;
-        ASSERT_TRUE(session.loadModule(QHOST_MODULE_PATH, &error)) << error;
-        ASSERT_TRUE(session.init(&error)) << error;
-        ASSERT_TRUE(session.gui()->ExecuteScpritFile("main.lua"));
+        ASSERT_TRUE(StartSample(session, &error)) << error;
 
         const auto text = [](const char* path) { return ScriptArgument{false, 0, path}; };
         session.callScript("qx_set_text", {text("QXChatPanel_Wnd"), text("Tabs/Party"), text("Guild")});

@@ -281,11 +281,11 @@ bool HostEngineClient::SetObjectProperty(int objectId, const char* property, con
     return true;
 }
 
-void HostEngineClient::RenderObjectQuad(uint32_t objectId, int left, int top, int right,
-                                        int bottom, float z, uint32_t renderOp,
+void HostEngineClient::RenderObjectQuad(uint32_t objectId, int anchorX, int anchorY, int width,
+                                        int height, float z, uint32_t renderOp,
                                         const int* texRect)
 {
-    ObjectQuad quad{objectId, left, top, right, bottom, z, renderOp, {0, 0, 0, 0}, texRect != nullptr};
+    ObjectQuad quad{objectId, anchorX, anchorY, width, height, z, renderOp, {0, 0, 0, 0}, texRect != nullptr};
     if (texRect)
         std::copy(texRect, texRect + 4, quad.texRect);
     objectQuads.push_back(quad);
@@ -293,9 +293,9 @@ void HostEngineClient::RenderObjectQuad(uint32_t objectId, int left, int top, in
         return;
     const uint32_t pictures = PictureCreatureId();
     if (pictures != 0 && objectId == pictures)
-        drawGamePicture(renderOp, left, top, z);
+        drawGamePicture(renderOp, anchorX, anchorY, z);
     else
-        drawPicture(objectId, left, top, right, bottom, renderOp);
+        drawPicture(objectId, anchorX, anchorY, width, height, renderOp);
 }
 
 uint32_t HostEngineClient::PictureCreatureId() const

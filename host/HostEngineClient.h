@@ -24,7 +24,7 @@ public:
     struct ObjectQuad
     {
         uint32_t objectId;
-        int left, top, right, bottom;
+        int anchorX, anchorY, width, height;
         float z;
         uint32_t renderOp;
         int texRect[4];
@@ -76,13 +76,13 @@ public:
     // when the data has none of that id; false without game data. The
     // module learns of it when the host refreshes the object's windows.
     bool SetObjectProperty(int objectId, const char* property, const char* value);
-    // Records the call and draws the object's picture into the frame: the
-    // module hands over the object's anchor in left and top and the size of
-    // its area in right and bottom. The game's picture creature ("Picture"
+    // Records the call and draws the object's picture into the frame,
+    // centred on the anchor and fitted to the area's size. The game's
+    // picture creature ("Picture"
     // under "Creatures") draws the game picture its render operation names
     // (rich-text pictures and emotes) at the anchor, unclipped.
-    void RenderObjectQuad(uint32_t objectId, int left, int top, int right, int bottom, float z,
-                          uint32_t renderOp, const int* texRect) override;
+    void RenderObjectQuad(uint32_t objectId, int anchorX, int anchorY, int width, int height,
+                          float z, uint32_t renderOp, const int* texRect) override;
     bool IsGuiRenderSuppressed() override;
     const QDisplayMode* GetDisplayMode() override;
     const QMainWindowRecord* GetMainWindow() override;

@@ -33,10 +33,34 @@ public:
     virtual bool RecvKeyVal(KeyValues* message) = 0;
     // Fills the reply; true when the game answered.
     virtual bool QueryKeyVal(KeyValues* request, KeyValues* reply) = 0;
-    // Draws a game object into the rectangle at the given depth.
-    virtual void RenderObjectQuad(uint32_t objectId, int left, int top, int right, int bottom,
-                                  float z, uint32_t renderOp, const int* texRect) = 0;
-    // True: immediate interface quads must not be drawn now.
+    // Draws the game's picture of an object in a window, at once: called
+    // during IQGUI::Update among the drawer's calls, in the same back-to-front
+    // order (see IQXRender.h), for the windows that show game objects:
+    // - objectId, renderOp: an item or spell icon's object with its
+    //   "RenderOper" (RenderMap 0, RenderIcon 1, RenderLargeIcon 2,
+    //   RenderSmallIcon 3, RenderDarkIcon 17, RenderForceDarkIcon 33); a buff
+    //   icon's object with 1; a creature viewer's creature with its
+    //   "RenderOper" (0 to 3); a window whose "Sparking" is not 0: the
+    //   object the game names for "GameCreatureProvider" / "WhichOne" =
+    //   "Sparking", with that value; a rich-text picture or emote: the
+    //   object the game names for "WhichOne" = "Picture", with the picture's
+    //   group << 16 | number (docs/widgets.md, docs/markup.md).
+    // - anchorX, anchorY: where the picture is anchored, in screen pixels:
+    //   the window's point that its renderer's "ImageOffset" names (an icon's
+    //   centre by default), or a rich-text picture's top-left corner.
+    // - width, height: the size of the window's inner area, not a corner.
+    //   Like the drawer's corners, all four are moved half a pixel and
+    //   truncated toward zero: a 48 x 48 icon at (100, 100) passes the
+    //   anchor (123, 123) and the size 47 x 47.
+    // - z: the window's depth (IQXRender.h).
+    // - texRect: the part of the area that is not clipped, {left, top,
+    //   right, bottom} as fractions of it truncated to integers: {0, 0, 1, 1}
+    //   when the whole area shows; a clipped edge gives 0.
+    virtual void RenderObjectQuad(uint32_t objectId, int anchorX, int anchorY, int width,
+                                  int height, float z, uint32_t renderOp, const int* texRect) = 0;
+    // Asked before each quad drawn outside the windows' drawing (the mouse
+    // cursor); true: do not draw it now. The host's own IQGUI::DrawText
+    // calls are drawn whatever the answer.
     virtual bool IsGuiRenderSuppressed() = 0;
     virtual const QDisplayMode* GetDisplayMode() = 0;
     virtual const QMainWindowRecord* GetMainWindow() = 0;

@@ -62,15 +62,45 @@ public:
     virtual const char* GetName() = 0;
 };
 
+// The calls of a host, in order (README.md, "Writing a host"):
+// SetScreenSize (winservices.h), Init, then per frame the window messages
+// through ProcessMessage and one Update, and ShutDown at the end.
 class IQGUI : public IBaseInterface
 {
 public:
+    // Starts the interface, once per load of the library. factories: the
+    // host's interface factories, each asked by name (interface.h) for
+    // "QXRender" (IQXRender.h), "FileSystem001" (IBaseFileSystem.h), both
+    // required, and "QEngineClient001" (IQEngineClient.h), optional: without
+    // it messages to the game go to the module's own parsers and no input
+    // method starts. host: the clock record (HostGlobals.h), kept. Give the
+    // screen size first (SetScreenSize). Init loads no style and runs no
+    // script: the host runs its start-up script next (ExecuteScpritFile),
+    // which loads a style (LoadUIStyle) and builds panels. False when the
+    // record is missing, an interface is missing, or the module was started
+    // before in this load (a second Init, also after ShutDown, is refused).
     virtual bool Init(CreateInterfaceFn* factories, int32_t count, HostGlobals* host) = 0;
+    // Logs the module's memory line, unloads every scheme and makes every
+    // later call do nothing. It releases no host texture: the GUI system,
+    // its imagesets, fonts and their textures live until the process ends,
+    // so the host keeps the library loaded and its render interface alive
+    // until then.
     virtual void ShutDown() = 0;
     virtual void Activate() = 0;
     virtual void Deactivate() = 0;
     virtual bool IsActive() = 0;
+    // One frame: advances the interface by the record's frame time, runs the
+    // frame's script callbacks and timers, posts queued sounds, and draws the
+    // whole interface through the render interface (there is no separate
+    // draw call): the host advances the record's time before each Update and
+    // is ready for the drawer's calls during it.
     virtual void Update() = 0;
+    // One window message of the game window; true when the interface took
+    // it (the game should then ignore it). window: the game window, the
+    // handle in the engine client's QMainWindowRecord; it goes to the input
+    // method only. Mouse positions in lParam are pixels of the drawing
+    // surface (while a web window is open, screen pixels, which the module
+    // converts with TransformScreenRect).
     virtual bool ProcessMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
     virtual void SetHostFlag(bool flag) = 0;
     virtual IPanel* CreatePanel(HandleBase* handle, const char* name) = 0;

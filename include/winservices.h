@@ -30,7 +30,9 @@ enum
     SM_CYSCREEN = 1
 };
 QPLATFORM_API int GetSystemMetrics(int index);
-// The host's screen size in pixels; a negative size counts as 0.
+// The host's screen size in pixels; a negative size counts as 0. Given
+// before IQGUI::Init: the module scales between the screen and the game's
+// drawing surface with it (IQGUI::TransformScreenRect).
 QPLATFORM_API void SetScreenSize(int width, int height);
 
 // A modal message box: the stand-in shows none. It keeps the last box and

@@ -35,10 +35,7 @@ TEST(CharacterPanelEndToEndTest, TheGamesDataAndItsChangesShowInThePanel)
 
     HostFileSystem files(QHOST_ROOT_DIR);
     HostSession session(&files, 1024, 768);
-    session.engine.echo = nullptr;
-    ASSERT_TRUE(session.loadModule(QHOST_MODULE_PATH, &error)) << error;
-    ASSERT_TRUE(session.init(&error)) << error;
-    ASSERT_TRUE(session.gui()->ExecuteScpritFile("main.lua"));
+    ASSERT_TRUE(StartSample(session, &error)) << error;
     for (const char* child : {"Portrait", "Name", "Health", "Mana", "Buff0", "Buff1", "Status"})
         ASSERT_NE(Panel(child), nullptr) << child << " (see CEGUI.log)";
 

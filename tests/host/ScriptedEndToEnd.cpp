@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -99,10 +100,7 @@ TEST(ScriptedEndToEndTest, SampleScriptsAndEventsPostTheClickAndDrawBothPanels)
     InFolder inRoot(QHOST_ROOT_DIR);
     HostFileSystem files(QHOST_ROOT_DIR);
     HostSession session(&files, 1600, 1000);
-    session.engine.echo = nullptr;
-    ASSERT_TRUE(session.loadModule(QHOST_MODULE_PATH, &error)) << error;
-    ASSERT_TRUE(session.init(&error)) << error;
-    ASSERT_TRUE(session.gui()->ExecuteScpritFile("main.lua"));
+    ASSERT_TRUE(StartSample(session, &error)) << error;
 
     // The start-up script built both panels on the root sheet.
     CEGUI::Window* mainPanel = PanelChild("QXMainPanel_Wnd");
@@ -435,4 +433,35 @@ TEST(ScriptedEndToEndTest, SampleScriptsAndEventsPostTheClickAndDrawBothPanels)
     EXPECT_NE(r.pixel(mx, my), 0xFF000000u);
 
     session.shutDown();
+}
+
+// The sample's helper finds a tab control's page by the path a script
+// writes (the page lies under the control's automatic pane), and a path it
+// cannot walk is an error that names it rather than a silent nil.
+TEST(ScriptedEndToEndTest, PanelChildWalksIntoTabPagesAndNamesAPathItCannotWalk)
+{
+    if (CEGUI::System::getSingletonPtr())
+        GTEST_SKIP() << "another test of this process already started the GUI system";
+    char folder[] = "/tmp/qgui_panel_child_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    {
+        InFolder inOwn(folder);
+        std::string error;
+        HostFileSystem files(QHOST_ROOT_DIR);
+        HostSession session(&files, 1024, 768);
+        ASSERT_TRUE(StartSample(session, &error)) << error;
+
+        const auto text = [](const char* path) { return ScriptArgument{false, 0, path}; };
+        session.callScript("qx_set_text", {text("QXChatPanel_Wnd"), text("Tabs/Party"), text("Guild")});
+        CEGUI::Window* page = PanelChild("QXChatPanel_Wnd/Tabs/__auto_TabPane__/Party");
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->getText(), "Guild");
+
+        session.callScript("qx_set_text", {text("QXChatPanel_Wnd"), text("Tabs/Guild/Name"), text("x")});
+        session.shutDown();
+    }
+    std::ifstream log(std::string(folder) + "/CEGUI.log");
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("qx_panel_child: 'QXChatPanel_Wnd/Tabs' has no window 'Guild'"), std::string::npos);
+    std::filesystem::remove_all(folder);
 }

@@ -18,7 +18,7 @@ namespace fake
 {
 // The draw calls of a run, one line each:
 //   "Q x y tN sx sy | l t r b | c0 c1 c2 c3 | z"  DrawQuad ("A" for DrawQuadAlpha)
-//   "O id l t r b z op | t0 t1 t2 t3"              RenderObjectQuad
+//   "O id x y w h z op | t0 t1 t2 t3"              RenderObjectQuad
 // Host textures are named tN in the order they first appear.
 struct DrawLog
 {
@@ -40,10 +40,10 @@ struct DrawLog
                       src[1], src[2], src[3], colours[0], colours[1], colours[2], colours[3], z);
         lines.push_back(line);
     }
-    void object(uint32_t id, int l, int t, int r, int b, float z, uint32_t op, const int* tex)
+    void object(uint32_t id, int x, int y, int w, int h, float z, uint32_t op, const int* tex)
     {
         char line[160];
-        std::snprintf(line, sizeof(line), "O %u %d %d %d %d %.9g %u | %d %d %d %d", id, l, t, r, b,
+        std::snprintf(line, sizeof(line), "O %u %d %d %d %d %.9g %u | %d %d %d %d", id, x, y, w, h,
                       z, op, tex[0], tex[1], tex[2], tex[3]);
         lines.push_back(line);
     }
@@ -76,11 +76,11 @@ struct LoggingRender : Render
 struct LoggingEngine : Engine
 {
     DrawLog* log = nullptr;
-    void RenderObjectQuad(uint32_t id, int l, int t, int r, int b, float z, uint32_t op,
+    void RenderObjectQuad(uint32_t id, int x, int y, int w, int h, float z, uint32_t op,
                           const int* tex) override
     {
-        Engine::RenderObjectQuad(id, l, t, r, b, z, op, tex);
-        log->object(id, l, t, r, b, z, op, tex);
+        Engine::RenderObjectQuad(id, x, y, w, h, z, op, tex);
+        log->object(id, x, y, w, h, z, op, tex);
     }
 };
 

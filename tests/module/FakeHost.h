@@ -104,7 +104,7 @@ struct Render : IQXRender, IQXTextureManager, IQXDrawer, IQXDeviceEventSource
 struct ObjectQuad
 {
     uint32_t id;
-    int left, top, right, bottom;
+    int anchorX, anchorY, width, height;
     float z;
     uint32_t op;
     int tex[4];
@@ -130,10 +130,10 @@ struct Engine : IQEngineClient
     {
         return answer ? answer(request, reply) : false;
     }
-    void RenderObjectQuad(uint32_t id, int l, int t, int r, int b, float z, uint32_t op,
+    void RenderObjectQuad(uint32_t id, int x, int y, int w, int h, float z, uint32_t op,
                           const int* tex) override
     {
-        objects.push_back(ObjectQuad{id, l, t, r, b, z, op, {tex[0], tex[1], tex[2], tex[3]}});
+        objects.push_back(ObjectQuad{id, x, y, w, h, z, op, {tex[0], tex[1], tex[2], tex[3]}});
     }
     bool IsGuiRenderSuppressed() override { return suppressed; }
     const QDisplayMode* GetDisplayMode() override { return &mode; }

@@ -174,8 +174,8 @@ TEST_F(RendererTest, GameObjectsGoToTheEngineFromTheQueueOnly)
     ASSERT_EQ(engine.objects.size(), 1u);
     EXPECT_EQ(engine.objects[0].id, 0xFFFFFFF0u);
     EXPECT_EQ(engine.objects[0].op, 17u);
-    EXPECT_EQ(engine.objects[0].left, 99);
-    EXPECT_EQ(engine.objects[0].top, 49);
+    EXPECT_EQ(engine.objects[0].anchorX, 99);
+    EXPECT_EQ(engine.objects[0].anchorY, 49);
     EXPECT_EQ(engine.objects[0].tex[3], 4);
     EXPECT_TRUE(render.draws.empty());
 

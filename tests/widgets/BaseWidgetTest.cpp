@@ -114,12 +114,12 @@ TEST_F(BaseWidgetTest, ObjectQuadsReachTheEngineEveryFrameIncludingReplays)
         const fake::ObjectQuad& q = game.objectQuads[0];
         EXPECT_EQ(q.id, 1234u);
         EXPECT_EQ(q.op, 17u);
-        // No offset: the anchor is the window's top-left; right and bottom
-        // hold the size; both shifted by half a pixel and truncated.
-        EXPECT_EQ(q.left, 99);
-        EXPECT_EQ(q.top, 99);
-        EXPECT_EQ(q.right, 39);
-        EXPECT_EQ(q.bottom, 39);
+        // No offset: the anchor is the window's top-left; then the size;
+        // both shifted by half a pixel and truncated.
+        EXPECT_EQ(q.anchorX, 99);
+        EXPECT_EQ(q.anchorY, 99);
+        EXPECT_EQ(q.width, 39);
+        EXPECT_EQ(q.height, 39);
         EXPECT_EQ(q.tex[2], 1);
         // Behind the window's own imagery.
         ASSERT_EQ(quadsOfColour(0xFF101010).size(), 1u);
@@ -147,8 +147,8 @@ TEST_F(BaseWidgetTest, ImageOffsetPlacesTheAnchor)
         w->requestRedraw();
         frame();
         ASSERT_EQ(game.objectQuads.size(), 1u) << c.offset;
-        EXPECT_EQ(game.objectQuads[0].left, c.left) << c.offset;
-        EXPECT_EQ(game.objectQuads[0].top, c.top) << c.offset;
+        EXPECT_EQ(game.objectQuads[0].anchorX, c.left) << c.offset;
+        EXPECT_EQ(game.objectQuads[0].anchorY, c.top) << c.offset;
         EXPECT_EQ(w->getProperty("ImageOffset"), c.offset);
     }
 }

@@ -120,10 +120,10 @@ TEST_F(BuffIconTest, TheGameDrawsTheBuffsObjectCentred)
     const fake::ObjectQuad& q = game.objectQuads[0];
     EXPECT_EQ(q.id, 300u);
     EXPECT_EQ(q.op, 1u);
-    EXPECT_EQ(q.left, 100 + 16 - 1);
-    EXPECT_EQ(q.top, 100 + 16 - 1);
-    EXPECT_EQ(q.right, 31);
-    EXPECT_EQ(q.bottom, 31);
+    EXPECT_EQ(q.anchorX, 100 + 16 - 1);
+    EXPECT_EQ(q.anchorY, 100 + 16 - 1);
+    EXPECT_EQ(q.width, 31);
+    EXPECT_EQ(q.height, 31);
 }
 
 TEST_F(BuffIconTest, PropertiesReadTheirDefaultsAndALayoutReloadsTheSame)

@@ -156,10 +156,10 @@ TEST_F(CreatureViewerTest, TheRenderOperationChoosesThePicturesAnchor)
         const fake::ObjectQuad& q = game.objectQuads[0];
         EXPECT_EQ(q.id, 1u);
         EXPECT_EQ(q.op, c.op) << c.oper;
-        EXPECT_EQ(q.left, c.left) << c.oper;
-        EXPECT_EQ(q.top, c.top) << c.oper;
-        EXPECT_EQ(q.right, 63);
-        EXPECT_EQ(q.bottom, 63);
+        EXPECT_EQ(q.anchorX, c.left) << c.oper;
+        EXPECT_EQ(q.anchorY, c.top) << c.oper;
+        EXPECT_EQ(q.width, 63);
+        EXPECT_EQ(q.height, 63);
     }
     w->setRenderOper(9);
     EXPECT_EQ(w->getProperty("RenderOper"), "");

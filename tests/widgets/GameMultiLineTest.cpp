@@ -371,8 +371,8 @@ TEST_F(RichWindowTest, PicturesAreDrawnByTheGameAtTheirPlace)
     EXPECT_EQ(q.id, 900u);
     EXPECT_EQ(q.op, (1u << 16) | 1u);
     // The picture's place: the window, the text area, two characters in.
-    EXPECT_EQ(q.left, 100 + 4 + 16 - 1);
-    EXPECT_EQ(q.top, 100 + 4 - 1);
+    EXPECT_EQ(q.anchorX, 100 + 4 + 16 - 1);
+    EXPECT_EQ(q.anchorY, 100 + 4 - 1);
     // Drawn every frame, redrawn or not, and gone with the text.
     frame();
     EXPECT_EQ(game.objectQuads.size(), 1u);

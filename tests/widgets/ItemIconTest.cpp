@@ -360,7 +360,7 @@ TEST_F(ItemIconTest, TheRendererDrawsPictureTextLookAndFrameInDepthOrder)
     EXPECT_GT(game.objectQuads[0].z, text[0].z);
     EXPECT_GT(text[0].z, normal[0].z);
     EXPECT_GE(normal[0].z, picked[0].z);
-    EXPECT_EQ(game.objectQuads[0].left, 119); // anchored at the centre
+    EXPECT_EQ(game.objectQuads[0].anchorX, 119); // anchored at the centre
     EXPECT_EQ(game.objectQuads[0].op, 1u);
     // Right-aligned in "TextArea" (window pixels 0,20 - 40,40), in the
     // look's text colour.

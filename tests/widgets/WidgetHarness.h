@@ -192,10 +192,10 @@ struct Game : fake::Engine
         auto it = answers.find(request->GetName());
         return it != answers.end() && it->second(queries.back(), *reply);
     }
-    void RenderObjectQuad(uint32_t id, int l, int t, int r, int b, float z, uint32_t op,
+    void RenderObjectQuad(uint32_t id, int x, int y, int w, int h, float z, uint32_t op,
                           const int* tex) override
     {
-        objectQuads.push_back(fake::ObjectQuad{id, l, t, r, b, z, op, {tex[0], tex[1], tex[2], tex[3]}});
+        objectQuads.push_back(fake::ObjectQuad{id, x, y, w, h, z, op, {tex[0], tex[1], tex[2], tex[3]}});
     }
 };
 

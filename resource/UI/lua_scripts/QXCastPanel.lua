@@ -22,10 +22,7 @@ end
 function QXCastPanel_on_think(e)
     local w = CEGUI.toWindowEventArgs(e).window
     clock = clock + tonumber(w:getProperty("ThinkingCycle"))
-    local line = child("Clock")
-    if line ~= nil then
-        line:setText(string.format("Clock: %.2f s", clock))
-    end
+    child("Clock"):setText(string.format("Clock: %.2f s", clock))
     return true
 end
 
@@ -52,19 +49,13 @@ local function on_cast_empty(e)
     bar:setProperty("CurValue", "0")
     set_status("Ready.")
     casts = casts + 1
-    local count = child("Casts")
-    if count ~= nil then
-        count:setText("Casts: " .. casts)
-    end
+    child("Casts"):setText("Casts: " .. casts)
     return true
 end
 
 function QXCastPanel_on_attach()
     local button = child("CastButton")
     local bar = child("CastBar")
-    if button == nil or bar == nil then
-        error(WINDOW .. "/CastButton or CastBar is missing")
-    end
     button:subscribeEvent("Clicked", on_cast_clicked)
     bar:subscribeEvent("AdvancedToOne", on_cast_full)
     bar:subscribeEvent("AdvancedToZero", on_cast_empty)

@@ -30,7 +30,7 @@ end
 -- The name of the selected tab's page.
 local function channel()
     local tabs = tolua.cast(child("Tabs"), "CEGUI::TabControl")
-    if tabs == nil or tabs:getTabCount() == 0 then
+    if tabs:getTabCount() == 0 then
         return ""
     end
     return tabs:getTabContentsAtIndex(tabs:getSelectedTabIndex()):getName()
@@ -52,9 +52,10 @@ local function first_bag_item()
     return id, name
 end
 
+-- The chat box; nil while the panel is not open (the game's lines then go
+-- nowhere).
 local function chat_box()
-    local place = child("ChatBoxPlace")
-    return place and place:getChild("Chat")
+    return qx_panel_window(WINDOW) and child("ChatBoxPlace/Chat")
 end
 
 -- One line in the chat box: the channel's tag in its colour, the speaker's
@@ -87,7 +88,7 @@ end
 local function on_link_clicked(e)
     local input = child("Input")
     local id, name = first_bag_item()
-    if input == nil or id == nil then
+    if id == nil then
         set_status("No item to link.")
         return true
     end
@@ -125,9 +126,8 @@ end
 function QXChatPanel_on_attach()
     local input = child("Input")
     local link = child("LinkButton")
-    if input == nil or link == nil or chat_box() == nil then
-        error(WINDOW .. "/Input, LinkButton or ChatBoxPlace/Chat is missing")
-    end
+    -- A layout without the chat box fails here, not at the first line.
+    child("ChatBoxPlace/Chat")
     local colours = QGUI.TextParser.CColorPropertyManager:Instance()
     colours:RegisterColorByString("chat_world", "FFE8D890", "FF000000")
     colours:RegisterColorByString("chat_party", "FF80D0FF", "FF000000")

@@ -2,7 +2,6 @@
 -- focus takes it first). A game puts here what Enter does outside the
 -- interface, for example giving the chat input the focus:
 --
---   local input = qx_panel_child("QXChatPanel_Wnd", "Input")
---   if input ~= nil then input:activate() end
+--   qx_panel_child("QXChatPanel_Wnd", "Input"):activate()
 --
 -- The sample does nothing.

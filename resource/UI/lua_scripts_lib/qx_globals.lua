@@ -144,23 +144,34 @@ function qx_panel_window(name)
     return root and child_named(root, name)
 end
 
--- A child of a panel's window by its path there ("Tabs/Party"); nil when
--- the panel or a window on the path is missing.
+-- A child of a panel's window by its path there ("Tabs/Party"). A tab
+-- control keeps its pages under its automatic pane "__auto_TabPane__": a
+-- name not found among a window's children is looked for there too, so a
+-- path names a page straight under its tab control. Raises an error naming
+-- the path as far as it could be walked when the panel is not open or a
+-- window on the path is missing.
 function qx_panel_child(panel, path)
     local w = qx_panel_window(panel)
+    if w == nil then
+        error("qx_panel_child: the panel '" .. tostring(panel) .. "' is not open", 2)
+    end
+    local walked = panel
     for name in string.gmatch(path, "[^/]+") do
-        if w == nil then
-            return nil
+        local found = child_named(w, name)
+        local pane = found == nil and child_named(w, "__auto_TabPane__")
+        if pane then
+            found = child_named(pane, name)
         end
-        w = child_named(w, name)
+        if found == nil then
+            error("qx_panel_child: '" .. walked .. "' has no window '" .. name .. "'", 2)
+        end
+        w = found
+        walked = walked .. "/" .. name
     end
     return w
 end
 
--- Sets the text of a panel's child when both exist.
+-- Sets the text of a panel's child; raises as qx_panel_child does.
 function qx_set_text(panel, name, text)
-    local target = qx_panel_child(panel, name)
-    if target ~= nil then
-        target:setText(text)
-    end
+    qx_panel_child(panel, name):setText(text)
 end

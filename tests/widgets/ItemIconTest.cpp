@@ -390,8 +390,8 @@ TEST_F(ItemIconTest, PictureAndCountFollowAParentAScriptMoves)
     ASSERT_EQ(game.objectQuads.size(), 1u);
     ASSERT_EQ(glyphs().size(), 2u);
     EXPECT_EQ(quadsOfColour(kNormal).at(0).x, look.x + 200);
-    EXPECT_EQ(game.objectQuads[0].left, picture.left + 200);
-    EXPECT_EQ(game.objectQuads[0].top, picture.top + 50);
+    EXPECT_EQ(game.objectQuads[0].anchorX, picture.anchorX + 200);
+    EXPECT_EQ(game.objectQuads[0].anchorY, picture.anchorY + 50);
     EXPECT_EQ(glyphs()[0].x, count.x + 200);
     EXPECT_EQ(glyphs()[0].y, count.y + 50);
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 # fuzzer reports into functions and lines.
 PACKAGES=(
   build-essential cmake pkg-config clang libclang-rt-14-dev llvm
-  libcegui-mk2-dev liblua5.1-0-dev libtolua++5.1-dev
+  libcegui-mk2-dev liblua5.1-0-dev libtolua++5.1-dev libpcre2-dev
   libgtest-dev libbenchmark-dev rapidjson-dev libpng-dev
   fonts-dejavu-core locales
 )

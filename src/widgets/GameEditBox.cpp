@@ -31,6 +31,7 @@ bool IsDigits(const CEGUI::String& text)
 
 CGameEditBox::CGameEditBox(const CEGUI::String& type, const CEGUI::String& name) : CEGUI::Editbox(type, name)
 {
+    m_Validator.attachTo(*this);
     SharePropertySet.applyTo(*this);
 }
 

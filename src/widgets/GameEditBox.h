@@ -12,6 +12,7 @@
 
 #include "ShareProSet.h"
 #include "core/ModuleMemory.h"
+#include "widgets/EditboxValidation.h"
 
 namespace CEGUI
 {
@@ -85,6 +86,8 @@ protected:
     static CEGUI::ShareProSet SharePropertySet;
 
 private:
+    // The box's matcher for its validation string.
+    CEditboxValidator m_Validator;
     bool m_bNumeric = false;
     uint32_t m_nMaxNumber = NoMaximum;
     // The caret offset is measured when it is asked for, from the caret and

@@ -37,6 +37,7 @@ const std::string& QGUIExtraFacoryManager::GetProviderName(const CEGUI::String& 
 void QGUIExtraFacoryManager::RegisterWindowFactories()
 {
     AddWindowFactories();
+    ReplaceStockEditboxFactory();
     AddAllRendererFactories();
     AddRenderersBesideTable();
 }

@@ -28,7 +28,8 @@ public:
     bool IsInitialised() const { return m_bInitialised; }
     // The provider serving a window type; empty for a type without one.
     const std::string& GetProviderName(const CEGUI::String& windowType) const;
-    // Adds the window factories to the GUI system in table order, then the
+    // Adds the window factories to the GUI system in table order, puts the
+    // module's edit box factory in place of the GUI library's, then adds the
     // window-renderer factories.
     void RegisterWindowFactories();
 

@@ -16,6 +16,7 @@
 #include "widgets/CreatureViewer.h"
 #include "widgets/CreatureViewerRenderer.h"
 #include "widgets/DecorateWindow.h"
+#include "widgets/EditboxValidation.h"
 #include "widgets/GameChatBox.h"
 #include "widgets/GameEditBox.h"
 #include "widgets/GameEditBoxRenderer.h"
@@ -182,6 +183,14 @@ void AddWindowFactories()
             // The GUI system has logged the clash; the other types still join.
         }
     }
+}
+
+void ReplaceStockEditboxFactory()
+{
+    CEGUI::WindowFactoryManager& windows = CEGUI::WindowFactoryManager::getSingleton();
+    const CEGUI::String& type = CEGUI::Editbox::WidgetTypeName;
+    windows.removeFactory(type);
+    windows.addFactory(&WindowFactoryFor<CValidatedEditbox>(type.c_str()));
 }
 
 unsigned int AddAllRendererFactories()

@@ -33,6 +33,11 @@ public:
 // Adds every window factory to the GUI system, in table order. A type the
 // GUI system already knows is left to it (it logs the clash).
 void AddWindowFactories();
+// Puts the module's factory for the GUI library's edit box
+// ("CEGUI/Editbox", also the edit box inside stock widgets) in the place of
+// the library's own: its boxes are made with a matcher for their
+// validation strings.
+void ReplaceStockEditboxFactory();
 // Adds every window-renderer factory the GUI system does not have yet (one
 // already there is skipped with a log line); the number of table rows.
 unsigned int AddAllRendererFactories();

@@ -1,5 +1,8 @@
 // The game edit box: numeric mode and its bound, insertion, the caret
-// offset, the clipboard keys, and keys kept inside an editable box.
+// offset, the clipboard keys, keys kept inside an editable box, and the
+// validation strings of every edit box.
+#include <CEGUI/widgets/Spinner.h>
+
 #include "TextInputHarness.h"
 #include "widgets/GameEditBox.h"
 
@@ -14,6 +17,31 @@ struct GameEditBoxTest : input::TextInputHarness
     {
         looks::EditBox(s, "H/GameEditBox", "QXGame/GameEditBox", "Core/Editbox");
         looks::EditBox(s, "H/RichContentEdit", "QXGame/RichContentEdit", "QXGame/RichContentEditRenderer");
+        looks::EditBox(s, "H/Editbox", "CEGUI/Editbox", "Core/Editbox");
+        looks::Buttons(s);
+        s.look("H/Spinner", "CEGUI/Spinner", "Core/Default", {{"Enabled", 0xFF000901}, {"Disabled", 0xFF000902}}, {},
+               {},
+               looks::Child("H/Editbox", "__auto_editbox__", "0 0", "0 0", "1 -10", "1 0") +
+                   looks::Child("H/Button", "__auto_incbtn__", "1 -10", "0 0", "1 0", "0.5 0") +
+                   looks::Child("H/Button", "__auto_decbtn__", "1 -10", "0.5 0", "1 0", "1 0"));
+    }
+    // A form of stock edit boxes: one with a pattern, one with a pattern
+    // that does not compile, and a spinner.
+    void addStyleFiles() override
+    {
+        auto box = [](const char* type, const char* name, int top, const char* pattern) {
+            std::string w = std::string("<Window type=\"") + type + "\" name=\"" + name +
+                            "\"><Property name=\"Area\" value=\"{{0,10},{0," + std::to_string(top) +
+                            "},{0,200},{0," + std::to_string(top + 20) + "}}\" />";
+            if (pattern)
+                w += std::string("<Property name=\"ValidationString\" value=\"") + pattern + "\" />";
+            return w + "</Window>";
+        };
+        fs.files["resource\\UI\\layouts\\Form.layout"] =
+            "<?xml version=\"1.0\" ?><GUILayout version=\"4\"><Window type=\"DefaultWindow\" name=\"Form\">" +
+            box("H/Editbox", "Digits", 100, "[0-9]*") + box("H/Editbox", "Broken", 130, "[") +
+            box("H/Spinner", "Count", 160, nullptr) + "</Window></GUILayout>";
+        fs.files["resource\\UI\\lua_scripts\\Form.lua"] = "";
     }
     void SetUp() override
     {
@@ -235,6 +263,36 @@ TEST_F(GameEditBoxTest, AModalWindowChosenWhileAKeyIsHandledStays)
     EXPECT_EQ(ctx.getModalWindow(), nullptr);
     EXPECT_TRUE(send(WM_KEYDOWN, VK_RETURN));
     EXPECT_EQ(ctx.getModalWindow(), dialog);
+}
+
+TEST_F(GameEditBoxTest, EveryEditBoxValidatesAndAStockSpinnerLoads)
+{
+    HandleBase handle;
+    QGUI::IPanel* panel = gui->CreatePanel(&handle, "Form");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(gui->AddPanelToRoot(&handle));
+    CEGUI::Window* form = root->getChild("Form");
+    auto* spinner = dynamic_cast<CEGUI::Spinner*>(form->getChild("Count"));
+    ASSERT_NE(spinner, nullptr);
+    auto typeInto = [this](CEGUI::Window* w, const std::string& typed) {
+        w->activate();
+        type(typed);
+        return std::string(w->getText().c_str());
+    };
+    EXPECT_EQ(typeInto(form->getChild("Digits"), "1a2"), "12");
+    EXPECT_EQ(typeInto(spinner->getChild(CEGUI::Spinner::EditboxName), "5x"), "50");
+    EXPECT_EQ(spinner->getCurrentValue(), 50.0);
+    // The pattern that does not compile is reported; the box goes on.
+    bool reported = false;
+    for (const auto& line : logger->lines)
+        reported |= line.second == CEGUI::Errors && line.first.find("Bad RegEx set: '['") != std::string::npos;
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(typeInto(form->getChild("Broken"), "ok"), "ok");
+    // The module's own edit boxes too.
+    box->setProperty("ValidationString", "[0-9]*");
+    EXPECT_EQ(typeInto(box, "3b"), "3");
+    gui->ReleasePanel(&handle);
+    frame();
 }
 
 TEST_F(GameEditBoxTest, PropertiesAndTheRichContentEdit)

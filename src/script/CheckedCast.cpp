@@ -6,7 +6,7 @@
 //   registered type);
 // - for a class of a polymorphic family (script/ScriptClassTable.h), the
 //   object belongs to that family and its real class is the class asked for
-//   or derives from it; a window must also be alive;
+//   or derives from it; a window must also be whole (core/WindowDestruction.h);
 // - for any other class, the class asked for is the object's type or a base
 //   of it: a down-cast that cannot be checked is refused.
 //
@@ -26,8 +26,7 @@ extern "C" {
 }
 #include <tolua++.h>
 
-#include <CEGUI/WindowManager.h>
-
+#include "core/WindowDestruction.h"
 #include "script/ScriptClassTable.h"
 
 namespace QGUI
@@ -93,7 +92,8 @@ bool HasBase(lua_State* L, const std::string& type, const std::string& base)
 
 // Whether the cast of the object of the family, held as source, to the
 // class asked for is refused; if so, what the object is goes into real.
-bool RefusedInFamily(lua_State* L, const std::string& source, const ScriptClass& target, char (&real)[256])
+bool RefusedInFamily(lua_State* L, const std::string& source, const ScriptClass& target,
+                     char (&real)[256])
 {
     const ScriptClass* held = FindScriptClass(source);
     if (!held || std::strcmp(held->family, target.family) != 0)
@@ -102,9 +102,8 @@ bool RefusedInFamily(lua_State* L, const std::string& source, const ScriptClass&
     if (!object)
         return false;
     // A window the script kept after it was destroyed is not read.
-    const CEGUI::WindowManager* windows = CEGUI::WindowManager::getSingletonPtr();
-    if (std::strcmp(target.family, kWindowFamily) == 0 &&
-        (!windows || !windows->isAlive(static_cast<const CEGUI::Window*>(object))))
+    const bool window = std::strcmp(target.family, kWindowFamily) == 0;
+    if (window && !IsWindowWhole(static_cast<const CEGUI::Window*>(object)))
     {
         std::snprintf(real, sizeof(real), "a destroyed window");
         return true;

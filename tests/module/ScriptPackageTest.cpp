@@ -259,6 +259,22 @@ TEST_F(ScriptPackageTest, EventArgumentsCastByTheirRealClass)
     EXPECT_EQ(Text("pressed"), std::to_string(CEGUI::LeftButton));
 }
 
+TEST_F(ScriptPackageTest, AWindowCastsItselfWhileItsDestructionIsDelivered)
+{
+    ASSERT_EQ(Run(R"lua(
+        wm = CEGUI.WindowManager:getSingleton()
+        rich = wm:createWindow('QXGame/GameMultiLine', '')
+        rich:subscribeEvent('DestructionStarted', function(e)
+            closingWidth = tolua.cast(CEGUI.toWindowEventArgs(e).window, 'QGUI::CGameMultiLine'):getDocWidth()
+        end)
+        wm:destroyWindow(rich)
+    )lua"),
+              "");
+    EXPECT_EQ(Text("tostring(closingWidth > 0)"), "true");
+    EXPECT_EQ(Error("tolua.cast(rich, 'QGUI::CGameMultiLine')"),
+              "tolua.cast: cannot cast 'a destroyed window' to 'QGUI::CGameMultiLine'");
+}
+
 TEST_F(ScriptPackageTest, TheSixConstructorsAndTheNumericStringRule)
 {
     ASSERT_EQ(Run(R"lua(

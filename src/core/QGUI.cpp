@@ -17,6 +17,7 @@
 #include "core/IMEBase.h"
 #include "core/InterfaceRegistry.h"
 #include "core/ModuleMemory.h"
+#include "core/WindowDestruction.h"
 #include "render/GuiString.h"
 #include "render/QXRenderer.h"
 #include "LocalizeString.h"
@@ -186,6 +187,7 @@ bool CQGUI::initSteps(CreateInterfaceFn* factories, int32_t count, HostGlobals* 
         CEGUI::WindowManager::EventNamespace + "/" + CEGUI::WindowManager::EventWindowCreated,
         CEGUI::Event::Subscriber(&OnWindowCreated));
     SubscribeMouseWalk();
+    WatchWindowDestruction();
     // The display size may only now reach the GUI system.
     m_pRenderer->updateDisplayArea();
 

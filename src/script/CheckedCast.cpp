@@ -3,23 +3,22 @@
 // - the type asked for is one the packages registered, not one of tolua's
 //   own bookkeeping types;
 // - the object is one tolua made (a userdata whose metatable is a
-//   registered type), and the two types are related: the same type, a base
-//   or a derived one, const or not;
-// - for a window class (CEGUI::Window and every class derived from it), the
-//   object is a window not destroyed whose real class is that class or
-//   derives from it.
+//   registered type);
+// - for a class of a polymorphic family (script/ScriptClassTable.h), the
+//   object belongs to that family and its real class is the class asked for
+//   or derives from it; a window must also be whole (core/WindowDestruction.h);
+// - for any other class, the class asked for is the object's type or a base
+//   of it: a down-cast that cannot be checked is refused.
+//
+// The metatable tolua keeps for an object is not its class: tolua retypes a
+// userdata on each cast and keeps a more derived type when the same address
+// is pushed again for another object. It only tells which family the object
+// belongs to; the class itself comes from the object.
 #include "script/CheckedCast.h"
 
-#include <cxxabi.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <typeinfo>
-
-#include <CEGUI/Element.h>
-#include <CEGUI/WindowManager.h>
 
 extern "C" {
 #include <lauxlib.h>
@@ -27,18 +26,13 @@ extern "C" {
 }
 #include <tolua++.h>
 
+#include "core/WindowDestruction.h"
+#include "script/ScriptClassTable.h"
+
 namespace QGUI
 {
 namespace
 {
-const char kWindowType[] = "CEGUI::Window";
-const char kElementType[] = "CEGUI::Element";
-
-std::string Plain(const char* type)
-{
-    return std::strncmp(type, "const ", 6) == 0 ? std::string(type + 6) : std::string(type);
-}
-
 // tolua's own types ("tolua_commonclass" and the like) are not the
 // packages'.
 bool IsInternal(const std::string& plain)
@@ -77,7 +71,7 @@ std::string ToluaTypeOf(lua_State* L, int idx)
 }
 
 // Whether tolua knows base as a base class of type (both without "const ").
-bool HasBase(lua_State* L, const std::string& type, const char* base)
+bool HasBase(lua_State* L, const std::string& type, const std::string& base)
 {
     const int top = lua_gettop(L);
     lua_getfield(L, LUA_REGISTRYINDEX, "tolua_super");
@@ -88,7 +82,7 @@ bool HasBase(lua_State* L, const std::string& type, const char* base)
         lua_rawget(L, -2);
         if (lua_istable(L, -1))
         {
-            lua_getfield(L, -1, base);
+            lua_getfield(L, -1, base.c_str());
             found = lua_toboolean(L, -1) != 0;
         }
     }
@@ -96,42 +90,32 @@ bool HasBase(lua_State* L, const std::string& type, const char* base)
     return found;
 }
 
-bool IsA(lua_State* L, const std::string& type, const char* base)
+// Whether the cast of the object of the family, held as source, to the
+// class asked for is refused; if so, what the object is goes into real.
+bool RefusedInFamily(lua_State* L, const std::string& source, const ScriptClass& target,
+                     char (&real)[256])
 {
-    return type == base || HasBase(L, type, base);
-}
-
-// The C++ name of a registered class (the binding knows one by a typedef).
-std::string CppName(const std::string& type)
-{
-    return type == "CEGUI::GUISheet" ? std::string("CEGUI::DefaultWindow") : type;
-}
-
-std::string Demangled(const std::type_info& type)
-{
-    int status = 0;
-    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string result = status == 0 && name ? name : type.name();
-    std::free(name);
-    return result;
-}
-
-// Whether the class is the named one or derives from it.
-bool DerivesFrom(const std::type_info& type, const std::string& name)
-{
-    if (Demangled(type) == name)
+    const ScriptClass* held = FindScriptClass(source);
+    if (!held || std::strcmp(held->family, target.family) != 0)
         return true;
-    if (const auto* single = dynamic_cast<const abi::__si_class_type_info*>(&type))
-        return DerivesFrom(*single->__base_type, name);
-    if (const auto* multiple = dynamic_cast<const abi::__vmi_class_type_info*>(&type))
-        for (unsigned i = 0; i < multiple->__base_count; ++i)
-            if (DerivesFrom(*multiple->__base_info[i].__base_type, name))
-                return true;
-    return false;
+    const void* object = tolua_tousertype(L, 1, nullptr);
+    if (!object)
+        return false;
+    // A window the script kept after it was destroyed is not read.
+    const bool window = std::strcmp(target.family, kWindowFamily) == 0;
+    if (window && !IsWindowWhole(static_cast<const CEGUI::Window*>(object)))
+    {
+        std::snprintf(real, sizeof(real), "a destroyed window");
+        return true;
+    }
+    if (target.holds(object))
+        return false;
+    std::snprintf(real, sizeof(real), "%s", RealScriptClass(*held, object).name);
+    return true;
 }
 
-// Whether the cast of the value at 1 to type is refused; if so, the
-// object's real type goes into real.
+// Whether the cast of the value at 1 to type is refused; if so, what the
+// object is goes into real.
 bool Refused(lua_State* L, const char* type, char (&real)[256])
 {
     if (lua_isnoneornil(L, 1))
@@ -143,30 +127,25 @@ bool Refused(lua_State* L, const char* type, char (&real)[256])
         return true;
     }
     std::snprintf(real, sizeof(real), "%s", source.c_str());
-    const std::string from = Plain(source.c_str());
-    const std::string to = Plain(type);
-    if (IsA(L, to, kWindowType))
-    {
-        // Every element class has the element at the start of the object.
-        if (!IsA(L, from, kElementType))
-            return true;
-        const void* object = tolua_tousertype(L, 1, nullptr);
-        if (!object)
-            return false;
-        // A window the script kept after it was destroyed is not read.
-        const CEGUI::WindowManager* windows = CEGUI::WindowManager::getSingletonPtr();
-        if (!windows || !windows->isAlive(static_cast<const CEGUI::Window*>(object)))
-        {
-            std::snprintf(real, sizeof(real), "a destroyed window");
-            return true;
-        }
-        const std::type_info& actual = typeid(*static_cast<const CEGUI::Element*>(object));
-        if (DerivesFrom(actual, CppName(to)))
-            return false;
-        std::snprintf(real, sizeof(real), "%s", Demangled(actual).c_str());
-        return true;
-    }
-    return !(from == to || HasBase(L, from, to.c_str()) || HasBase(L, to, from.c_str()));
+    if (const ScriptClass* target = FindScriptClass(type))
+        return RefusedInFamily(L, source, *target, real);
+    const std::string from = PlainClassName(source);
+    const std::string to = PlainClassName(type);
+    return !(from == to || HasBase(L, from, to));
+}
+
+// tolua keeps the userdata's type when the class asked for is a base of it,
+// and that type may be left from an earlier object at the same address. A
+// type the object is not of gives way to the class asked for.
+void DropStaleType(lua_State* L, const char* type)
+{
+    const std::string held = ToluaTypeOf(L, -1);
+    const ScriptClass* heldClass = held.empty() ? nullptr : FindScriptClass(held);
+    const void* object = heldClass ? tolua_tousertype(L, -1, nullptr) : nullptr;
+    if (!object || heldClass->holds(object))
+        return;
+    luaL_getmetatable(L, type);
+    lua_setmetatable(L, -2);
 }
 
 int CheckedCast(lua_State* L)
@@ -174,14 +153,17 @@ int CheckedCast(lua_State* L)
     const char* type = lua_isnoneornil(L, 2) ? nullptr : lua_tostring(L, 2);
     if (type)
     {
-        if (IsInternal(Plain(type)) || !IsRegisteredType(L, type))
+        if (IsInternal(PlainClassName(type)) || !IsRegisteredType(L, type))
             return luaL_error(L, "tolua.cast: unknown type '%s'", type);
         char real[256];
         if (Refused(L, type, real))
             return luaL_error(L, "tolua.cast: cannot cast '%s' to '%s'", real, type);
     }
     lua_CFunction cast = lua_tocfunction(L, lua_upvalueindex(1));
-    return cast(L);
+    const int results = cast(L);
+    if (type && results == 1 && FindScriptClass(type))
+        DropStaleType(L, type);
+    return results;
 }
 } // namespace
 

@@ -199,15 +199,19 @@ TEST_F(ScriptPackageTest, ACastRefusesAnObjectThatIsNotOfTheClassAskedFor)
     )lua"),
               "");
     EXPECT_EQ(Error("tolua.cast(plain, 'QGUI::CGameChatBox')"),
-              "tolua.cast: cannot cast 'CEGUI::DefaultWindow' to 'QGUI::CGameChatBox'");
+              "tolua.cast: cannot cast 'CEGUI::GUISheet' to 'QGUI::CGameChatBox'");
     EXPECT_EQ(Error("tolua.cast(plain, 'const QGUI::CGameMultiLine')"),
-              "tolua.cast: cannot cast 'CEGUI::DefaultWindow' to 'const QGUI::CGameMultiLine'");
+              "tolua.cast: cannot cast 'CEGUI::GUISheet' to 'const QGUI::CGameMultiLine'");
     EXPECT_EQ(Error("tolua.cast(io.stdout, 'CEGUI::Window')"), "tolua.cast: cannot cast 'userdata' to 'CEGUI::Window'");
     EXPECT_EQ(Error("tolua.cast(KeyValues:new_local('k'), 'tolua_commonclass')"),
               "tolua.cast: unknown type 'tolua_commonclass'");
     EXPECT_EQ(Error("tolua.cast(KeyValues:new_local('k'), 'CEGUI::Window')"),
               "tolua.cast: cannot cast 'KeyValues' to 'CEGUI::Window'");
     EXPECT_EQ(Error("tolua.cast(gui, 'KeyValues')"), "tolua.cast: cannot cast 'QGUI::CQGUI' to 'KeyValues'");
+    // A down-cast that cannot be checked.
+    EXPECT_EQ(Error("local op = CEGUI.OperatorDim:new_local() op:setLeftOperand(CEGUI.AbsoluteDim:new_local(5)) "
+                    "tolua.cast(op:getLeftOperand(), 'CEGUI::UnifiedDim')"),
+              "tolua.cast: cannot cast 'CEGUI::BaseDim' to 'CEGUI::UnifiedDim'");
     ASSERT_EQ(Run(R"lua(
         collectgarbage('collect')
         local r = tolua.cast(rich, 'QGUI::CGameMultiLine')
@@ -215,6 +219,7 @@ TEST_F(ScriptPackageTest, ACastRefusesAnObjectThatIsNotOfTheClassAskedFor)
         expect('base', tolua.cast(r, 'CEGUI::MultiLineEditbox') == rich, true)
         expect('from an element', tolua.cast(tolua.cast(rich, 'CEGUI::NamedElement'), 'QGUI::CGameMultiLine') == rich, true)
         expect('sheet', tolua.cast(plain, 'CEGUI::GUISheet') == plain, true)
+        expect('up to a base', tolua.type(tolua.cast(CEGUI.AbsoluteDim:new_local(5), 'CEGUI::BaseDim')), 'CEGUI::AbsoluteDim')
         expect('nil', tolua.cast(nil, 'QGUI::CGameChatBox'), nil)
         wm:destroyWindow(plain)
         wm:destroyWindow(rich)
@@ -223,6 +228,51 @@ TEST_F(ScriptPackageTest, ACastRefusesAnObjectThatIsNotOfTheClassAskedFor)
               "");
     EXPECT_EQ(Failures(), "");
     EXPECT_EQ(Error("tolua.cast(rich, 'CEGUI::Window')"), "tolua.cast: cannot cast 'a destroyed window' to 'CEGUI::Window'");
+}
+
+TEST_F(ScriptPackageTest, EventArgumentsCastByTheirRealClass)
+{
+    ASSERT_EQ(Run(R"lua(
+        w = CEGUI.WindowManager:getSingleton():createWindow('DefaultWindow', 'pressed')
+        w:setArea(CEGUI.URect(CEGUI.UDim(0, 100), CEGUI.UDim(0, 100), CEGUI.UDim(0, 200), CEGUI.UDim(0, 200)))
+        CEGUI.System:getSingleton():getDefaultGUIContext():getRootWindow():addChild(w)
+        -- One handler for a show and a press, reading the press's button.
+        local function button(e)
+            local ok, m = pcall(CEGUI.toMouseEventArgs, e)
+            if ok then return m.button end
+            return (m:match('tolua%.cast: .*'))
+        end
+        w:subscribeEvent('Shown', function(e) shown = button(e) end)
+        w:subscribeEvent('MouseButtonDown', function(e)
+            asKey = pcall(CEGUI.toKeyEventArgs, e)
+            pressed = button(e)
+        end)
+        w:hide()
+        w:show()
+    )lua"),
+              "");
+    EXPECT_EQ(Text("shown"), "tolua.cast: cannot cast 'CEGUI::WindowEventArgs' to 'const CEGUI::MouseEventArgs'");
+    gui->Update();
+    gui->ProcessMessage(nullptr, WM_MOUSEMOVE, 0, MakeMouseLParam(150, 150));
+    gui->ProcessMessage(nullptr, WM_LBUTTONDOWN, 0, MakeMouseLParam(150, 150));
+    EXPECT_EQ(Text("tostring(asKey)"), "false");
+    EXPECT_EQ(Text("pressed"), std::to_string(CEGUI::LeftButton));
+}
+
+TEST_F(ScriptPackageTest, AWindowCastsItselfWhileItsDestructionIsDelivered)
+{
+    ASSERT_EQ(Run(R"lua(
+        wm = CEGUI.WindowManager:getSingleton()
+        rich = wm:createWindow('QXGame/GameMultiLine', '')
+        rich:subscribeEvent('DestructionStarted', function(e)
+            closingWidth = tolua.cast(CEGUI.toWindowEventArgs(e).window, 'QGUI::CGameMultiLine'):getDocWidth()
+        end)
+        wm:destroyWindow(rich)
+    )lua"),
+              "");
+    EXPECT_EQ(Text("tostring(closingWidth > 0)"), "true");
+    EXPECT_EQ(Error("tolua.cast(rich, 'QGUI::CGameMultiLine')"),
+              "tolua.cast: cannot cast 'a destroyed window' to 'QGUI::CGameMultiLine'");
 }
 
 TEST_F(ScriptPackageTest, TheSixConstructorsAndTheNumericStringRule)

@@ -4,7 +4,12 @@
 
 namespace QGUI
 {
-Utf8Sequence DecodeUtf8Sequence(const unsigned char* bytes, size_t available)
+namespace
+{
+// The decoder itself, inlined into the loops below so that a scan that
+// needs only the lengths pays for no call and no code point.
+[[gnu::always_inline]] inline Utf8Sequence DecodeSequence(const unsigned char* bytes,
+                                                          size_t available)
 {
     const Utf8Sequence none = {0, 0};
     const unsigned char lead = bytes[0];
@@ -43,6 +48,31 @@ Utf8Sequence DecodeUtf8Sequence(const unsigned char* bytes, size_t available)
     }
     return {value, length};
 }
+} // namespace
+
+Utf8Sequence DecodeUtf8Sequence(const unsigned char* bytes, size_t available)
+{
+    return DecodeSequence(bytes, available);
+}
+
+size_t WellFormedUtf8Length(const char* text, size_t length)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    size_t i = 0;
+    while (i < length)
+    {
+        if (p[i] < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        const size_t n = DecodeSequence(p + i, length - i).length;
+        if (n == 0)
+            break;
+        i += n;
+    }
+    return i;
+}
 
 CEGUI::String StringFromUtf8(const char* text)
 {
@@ -61,10 +91,10 @@ CEGUI::String StringFromUtf8(const char* text, size_t length)
     size_t i = 0;
     while (i < length)
     {
-        const Utf8Sequence s = DecodeUtf8Sequence(p + i, length - i);
+        const Utf8Sequence s = DecodeSequence(p + i, length - i);
         if (s.length == 0)
         {
-            out.push_back(0xFFFD);
+            out.push_back(kReplacementCharacter);
             ++i;
         }
         else

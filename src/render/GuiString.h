@@ -9,6 +9,10 @@
 
 namespace QGUI
 {
+// What each refused byte becomes, as a code point and in UTF-8.
+constexpr CEGUI::utf32 kReplacementCharacter = 0xFFFD;
+inline constexpr char kReplacementUtf8[] = "\xEF\xBF\xBD";
+
 // One UTF-8 sequence read: its code point and its length in bytes. A
 // length of 0 means the bytes read start no well-formed sequence.
 struct Utf8Sequence
@@ -22,6 +26,10 @@ struct Utf8Sequence
 // bytes C0, C1 and F5-FF, a lead byte without the continuation bytes it
 // needs, over-long forms, surrogates and values above U+10FFFF start none.
 Utf8Sequence DecodeUtf8Sequence(const unsigned char* bytes, size_t available);
+
+// How many of the bytes, from the start, decode with none refused: length
+// itself for well-formed UTF-8 (NULs included).
+size_t WellFormedUtf8Length(const char* text, size_t length);
 
 // Decodes UTF-8; each byte that does not start a well-formed sequence
 // becomes U+FFFD and decoding goes on at the next byte. The first form

@@ -52,25 +52,10 @@ bool CatchCppException(Call call, int& result, char (&message)[512])
     return false;
 }
 
-// Calls the C function held as upvalue 1. A C++ exception is caught here and
-// raised as a Lua error once the catch block (and every C++ object) is gone;
-// Lua errors raised by the function pass through this frame, which holds no
-// object that needs destruction.
+// Calls the C function held as upvalue 1, guarded.
 int GuardedCall(lua_State* L)
 {
-    lua_CFunction original = lua_tocfunction(L, lua_upvalueindex(1));
-    char message[512];
-    int results = 0;
-    const auto call = [L, original] {
-        const int n = original(L);
-        // A script's request to empty the dead pool waited for the call
-        // (say a fireEvent) to be through.
-        CDispatchScope::CleanWaitingDeadPool();
-        return n;
-    };
-    if (CatchCppException(call, results, message))
-        return results;
-    return luaL_error(L, "%s", message);
+    return CallGuarded(L, lua_tocfunction(L, lua_upvalueindex(1)));
 }
 
 bool HasUpvalues(lua_State* L, int idx)
@@ -81,23 +66,43 @@ bool HasUpvalues(lua_State* L, int idx)
     return true;
 }
 
-bool IsGuardable(lua_State* L, int keyIdx, int valueIdx)
+// Of tolua's entries under dotted names, Calls takes only the constructors
+// (".call").
+bool IsTakenDotted(const char* key, BindingEntries entries)
 {
-    if (lua_type(L, keyIdx) != LUA_TSTRING || !lua_iscfunction(L, valueIdx))
-        return false;
-    const char* key = lua_tostring(L, keyIdx);
-    if (key[0] == '_' && key[1] == '_')
-        return false;
-    return !HasUpvalues(L, valueIdx);
+    return key[0] != '.' || entries == BindingEntries::AllFunctions ||
+           std::strcmp(key, ".call") == 0;
 }
 
-// Replaces the guardable C functions of the table on top of the stack. When
-// recurse is set, nested tables are walked as well (once each); otherwise
-// only the ".get" and ".set" tables are.
-int GuardTable(lua_State* L, bool recurse, std::unordered_set<const void*>& visited)
+// A C function under a string key, metamethods aside.
+bool IsWrappedFunction(const char* key, BindingEntries entries)
+{
+    return key && !(key[0] == '_' && key[1] == '_') && IsTakenDotted(key, entries);
+}
+
+// Nested tables: all of them when recurse is set, else the ".get" and
+// ".set" tables; with Calls neither of those.
+bool IsWalkedTable(const char* key, bool recurse, BindingEntries entries)
+{
+    if (key && !IsTakenDotted(key, entries))
+        return false;
+    return recurse || (key && (std::strcmp(key, ".get") == 0 || std::strcmp(key, ".set") == 0));
+}
+
+struct TableWalk
+{
+    lua_CFunction wrapper;
+    BindingEntries entries;
+    std::unordered_set<const void*> visited;
+};
+
+// Replaces the C functions of the table on top of the stack (closures, the
+// functions already wrapped, are left as they are), and walks the nested
+// tables IsWalkedTable names (each once).
+int WrapTable(lua_State* L, bool recurse, TableWalk& walk)
 {
     const int table = lua_gettop(L);
-    if (!visited.insert(lua_topointer(L, table)).second)
+    if (!walk.visited.insert(lua_topointer(L, table)).second)
         return 0;
     int wrapped = 0;
     lua_pushnil(L);
@@ -105,28 +110,23 @@ int GuardTable(lua_State* L, bool recurse, std::unordered_set<const void*>& visi
     {
         const int key = lua_gettop(L) - 1;
         const int value = key + 1;
-        if (IsGuardable(L, key, value))
+        const char* name = lua_type(L, key) == LUA_TSTRING ? lua_tostring(L, key) : nullptr;
+        if (lua_iscfunction(L, value))
         {
-            lua_pushvalue(L, key);
-            lua_pushvalue(L, value);
-            lua_pushcclosure(L, &GuardedCall, 1);
-            lua_rawset(L, table); // an existing field: allowed during traversal
-            ++wrapped;
-        }
-        else if (lua_istable(L, value))
-        {
-            bool walk = recurse;
-            if (!walk && lua_type(L, key) == LUA_TSTRING)
+            if (IsWrappedFunction(name, walk.entries) && !HasUpvalues(L, value))
             {
-                const char* name = lua_tostring(L, key);
-                walk = std::strcmp(name, ".get") == 0 || std::strcmp(name, ".set") == 0;
-            }
-            if (walk)
-            {
+                lua_pushvalue(L, key);
                 lua_pushvalue(L, value);
-                wrapped += GuardTable(L, recurse, visited);
-                lua_pop(L, 1);
+                lua_pushcclosure(L, walk.wrapper, 1);
+                lua_rawset(L, table); // an existing field: allowed during traversal
+                ++wrapped;
             }
+        }
+        else if (lua_istable(L, value) && IsWalkedTable(name, recurse, walk.entries))
+        {
+            lua_pushvalue(L, value);
+            wrapped += WrapTable(L, recurse, walk);
+            lua_pop(L, 1);
         }
         lua_pop(L, 1);
     }
@@ -160,21 +160,38 @@ bool OpenLuaPackage(lua_State* L, int (*open)(lua_State*))
     return true;
 }
 
-int GuardLuaBindings(lua_State* L)
+int CallGuarded(lua_State* L, lua_CFunction function)
 {
-    if (!L)
+    char message[512];
+    int results = 0;
+    const auto call = [L, function] {
+        const int n = function(L);
+        // A script's request to empty the dead pool waited for the call
+        // (say a fireEvent) to be through.
+        CDispatchScope::CleanWaitingDeadPool();
+        return n;
+    };
+    if (CatchCppException(call, results, message))
+        return results;
+    return luaL_error(L, "%s", message);
+}
+
+int WrapBindingFunctions(lua_State* L, std::initializer_list<const char*> modules,
+                         lua_CFunction wrapper, BindingEntries entries)
+{
+    if (!L || !wrapper)
         return 0;
     const int top = lua_gettop(L);
-    std::unordered_set<const void*> visited;
+    TableWalk walk{wrapper, entries, {}};
     int wrapped = 0;
 
     // The module tables, walked whole.
-    for (const char* module : {"CEGUI", "QGUI", "SHELL"})
+    for (const char* module : modules)
     {
         lua_pushstring(L, module);
         lua_rawget(L, LUA_GLOBALSINDEX);
         if (lua_istable(L, -1))
-            wrapped += GuardTable(L, true, visited);
+            wrapped += WrapTable(L, true, walk);
         lua_settop(L, top);
     }
 
@@ -191,11 +208,20 @@ int GuardLuaBindings(lua_State* L)
             const bool isType = lua_type(L, -1) == LUA_TSTRING && lua_rawequal(L, -1, -3);
             lua_pop(L, 1);
             if (isType)
-                wrapped += GuardTable(L, false, visited);
+                wrapped += WrapTable(L, false, walk);
         }
         lua_pop(L, 1);
     }
     lua_settop(L, top);
+    return wrapped;
+}
+
+int GuardLuaBindings(lua_State* L)
+{
+    if (!L)
+        return 0;
+    const int wrapped = WrapBindingFunctions(L, {"CEGUI", "QGUI", "SHELL"}, &GuardedCall,
+                                             BindingEntries::AllFunctions);
     InstallCheckedCast(L);
     return wrapped;
 }

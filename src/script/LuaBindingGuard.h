@@ -3,7 +3,11 @@
 // errors instead.
 #pragma once
 
-struct lua_State;
+#include <initializer_list>
+
+extern "C" {
+#include <lua.h>
+}
 
 namespace QGUI
 {
@@ -15,6 +19,28 @@ int ProtectedLuaCall(lua_State* L, int nargs, int nresults, int errfunc);
 // Runs a binding package's opener protected, then guards the bound
 // functions. False (and the error logged) when the opener fails.
 bool OpenLuaPackage(lua_State* L, int (*open)(lua_State*));
+
+// Calls function (a C function without upvalues) with a C++ exception turned
+// into a Lua error, as the guard's closures do. For closures put around
+// bound functions for another purpose, which the guard then leaves alone.
+int CallGuarded(lua_State* L, lua_CFunction function);
+
+// Which C functions of the binding tables WrapBindingFunctions replaces:
+// all of them (metamethods aside), or only those a script calls by name and
+// the constructors (".call"), leaving out tolua's getters, setters,
+// collectors and operators.
+enum class BindingEntries
+{
+    AllFunctions,
+    Calls
+};
+
+// Puts a closure of wrapper, holding the function as upvalue 1, in place of
+// each C function without upvalues of the module tables named (walked
+// whole) and of the tolua type tables (with their ".get" and ".set" tables).
+// Returns the number of functions wrapped.
+int WrapBindingFunctions(lua_State* L, std::initializer_list<const char*> modules,
+                         lua_CFunction wrapper, BindingEntries entries);
 
 // Wraps every C function of the tolua type tables and of the module tables
 // "CEGUI", "QGUI" and "SHELL" in a closure that turns a C++ exception into a

@@ -18,6 +18,7 @@ extern "C" {
 #include <tolua++.h>
 
 #include "core/DispatchScope.h"
+#include "script/BindingTexts.h"
 #include "script/LuaEventFunctor.h"
 #include "script/LuaScriptInternal.h"
 #include "script/ScriptSupport.h"
@@ -284,6 +285,7 @@ int CleanDeadPool(lua_State* L)
 int OpenGuiBinding(lua_State* L)
 {
     tolua_CEGUI_open(L);
+    CheckBindingTexts(L);
 
     tolua_usertype(L, kConnectionType);
     tolua_module(L, nullptr, 0);

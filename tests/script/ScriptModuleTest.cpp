@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include <tolua++.h>
+
 #include "LocalizeString.h"
 #include "ScriptTestSupport.h"
 
@@ -208,6 +210,36 @@ TEST_F(ScriptModule, WindowHandlerReceivesTheWindow)
     CEGUI::Window* window = NewWindow("seen");
     EXPECT_TRUE(module->executeWindowEventHandler("onWindow", *window));
     Run("assert(seenName == 'seen')");
+}
+
+TEST_F(ScriptModule, StockBindingTextsGetOneReplacementPerRefusedByte)
+{
+    // Sequences cut at the end, a byte that starts none, an over-long "/";
+    // a well-formed text passes as it is.
+    Run(R"lua(
+        local wm = CEGUI.WindowManager:getSingleton()
+        stock = wm:createWindow("DefaultWindow", "n\192\175")
+        stock:setText("ab\226\130")
+        stock:setProperty("TooltipText", "a\255b")
+        cut = CEGUI.String("x\240\159\152")
+        whole = CEGUI.String("\228\184\173")
+    )lua");
+    const auto global = [this](const char* name) {
+        lua_getglobal(L, name);
+        void* object = tolua_tousertype(L, -1, nullptr);
+        lua_pop(L, 1);
+        return object;
+    };
+    const auto* stock = static_cast<CEGUI::Window*>(global("stock"));
+    const auto* cut = static_cast<CEGUI::String*>(global("cut"));
+    const auto* whole = static_cast<CEGUI::String*>(global("whole"));
+    ASSERT_TRUE(stock && cut && whole);
+    const std::string r = "\xEF\xBF\xBD";
+    EXPECT_EQ(stock->getName().c_str(), "n" + r + r);
+    EXPECT_EQ(stock->getText().c_str(), "ab" + r + r);
+    EXPECT_EQ(stock->getTooltipText().c_str(), "a" + r + "b");
+    EXPECT_EQ(cut->c_str(), "x" + r + r + r);
+    EXPECT_STREQ(whole->c_str(), "\xE4\xB8\xAD");
 }
 
 TEST_F(ScriptModule, DestroyingTheModuleLeavesTheStateUsable)

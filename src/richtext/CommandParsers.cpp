@@ -28,6 +28,12 @@ void CCmdParser::Reset()
     m_CmdLast = CEGUI::String::npos;
 }
 
+const ITextFont* CCmdParser::GetBlockFont(IRichTextWindow* window) const
+{
+    const ITextFont* font = window->GetCmdTextFont();
+    return font ? font : window->GetTextFont();
+}
+
 ITextBlock* CCmdParser::CreateBlock()
 {
     return new CCmdText;

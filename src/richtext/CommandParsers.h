@@ -23,6 +23,9 @@ public:
     // Forgets the command. The colours stay: a tag without arguments keeps
     // those of the tag before it.
     void Reset() override;
+    // The command font; the window's while there is none (the blocks are
+    // then not drawn, but still take clicks where the text would be).
+    const ITextFont* GetBlockFont(IRichTextWindow* window) const override;
     ITextBlock* CreateBlock() override;
     void SetupBlock(ITextBlock* block, size_t start, size_t length, IDoc* doc) override;
 

@@ -59,13 +59,36 @@ void CTextLine::SetBackgroundPicture(CPictureBlock* block)
     m_pBackground = block;
 }
 
+// Text blocks stand on one baseline, the one that leaves room below it for
+// the deepest of them; the line reaches down to where that one ends, or to
+// the bottom of a taller block. Text in one font only (or with pictures)
+// thus sits on the line's bottom, as every other block does.
 void CTextLine::UpdateRect()
 {
+    bool anyText = false;
+    float deepest = 0.0f;
+    for (const ITextBlock* block : m_Blocks)
+    {
+        float descent;
+        if (block->GetDescent(descent))
+        {
+            deepest = anyText ? std::max(deepest, descent) : descent;
+            anyText = true;
+        }
+    }
+    // How far above the line's bottom a block's bottom lies.
+    auto lift = [deepest](const ITextBlock* block) {
+        float descent;
+        return block->GetDescent(descent) ? deepest - descent : 0.0f;
+    };
+    for (const ITextBlock* block : m_Blocks)
+        m_Bottom = std::max(m_Bottom, block->GetRect().bottom() + lift(block));
     for (ITextBlock* block : m_Blocks)
     {
+        const float bottom = m_Bottom - lift(block);
         CEGUI::Rectf r = block->GetRect();
-        r.top(r.top() + (m_Bottom - r.bottom()));
-        r.bottom(m_Bottom);
+        r.top(r.top() + (bottom - r.bottom()));
+        r.bottom(bottom);
         block->SetRect(r);
         m_Extent = block == m_Blocks.front() ? r : Union(m_Extent, r);
     }

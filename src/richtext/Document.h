@@ -70,8 +70,9 @@ public:
 
     void AddBlock(ITextBlock* block);
     void Clear();
-    // Aligns the blocks on the line's bottom and fits the line around them
-    // and its background picture.
+    // Stands the text blocks on one baseline and the other blocks on the
+    // line's bottom, and fits the line around them and its background
+    // picture.
     void UpdateRect();
 
     // Whether a mouse move to (x, y) can change a block of this line: one of

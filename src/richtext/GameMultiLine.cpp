@@ -133,6 +133,7 @@ void CGameMultiLine::layoutOnce(bool repeat)
         if (!text.empty())
         {
             m_TextMetrics.Reset(getFont());
+            m_CmdMetrics.Reset(m_pCmdFont);
             doc->CommitItemRefs(this);
             m_pParserManager->Parse(this, text, doc);
             if ((doc = liveDocument()))

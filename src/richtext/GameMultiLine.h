@@ -75,9 +75,9 @@ public:
     bool configureScrollbars();
     // The edit box sees the whole text as one line.
     void resetLineInfo();
-    // Whether the edit box's own formatter is running: it empties the line
-    // list, which the window otherwise keeps at one line.
-    bool isEditBoxFormatting() const { return d_lines.empty(); }
+    // Whether the edit box's line list is empty. The window keeps it at one
+    // line; the edit box's own formatter empties it before it measures.
+    bool hasEmptyLineList() const { return d_lines.empty(); }
     // The edit box's setters without the edit box's formatting. The layout
     // always wraps at the text area's edge, so word wrapping only decides
     // the horizontal bar; an always shown vertical bar takes effect at once.

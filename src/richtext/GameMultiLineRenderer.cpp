@@ -56,12 +56,13 @@ void GameMultiLineRenderer::renderTextArea(QGUI::CGameMultiLine& window, const R
 // override reaches, wraps at the width it is given here, measuring the rest
 // of a long word anew for each line it fills. Given no width it keeps each
 // paragraph one line, in one pass over the text; the window lays the text
-// out its own way when the setter tells it of the change.
+// out its own way when the setter tells it of the change. The formatter is
+// known by the line list it has emptied: the window never leaves it empty.
 Rectf GameMultiLineRenderer::getTextRenderArea() const
 {
     Rectf area = textArea();
     const QGUI::CGameMultiLine* window = multiLine();
-    if (window && window->isEditBoxFormatting())
+    if (window && window->hasEmptyLineList())
         area.setWidth(0.0f);
     return area;
 }

@@ -47,6 +47,11 @@ void CPlainTextParser::Reset()
     m_Colors = CColorPropertyManager::Instance().GetDefaultColors();
 }
 
+const ITextFont* CPlainTextParser::GetBlockFont(IRichTextWindow* window) const
+{
+    return window->GetTextFont();
+}
+
 ITextBlock* CPlainTextParser::CreateBlock()
 {
     return new TextBlocks::CPlainText;
@@ -64,13 +69,14 @@ bool CPlainTextParser::Layout(IRichTextWindow* window, const CEGUI::String& text
 {
     if (!doc || doc->GetRightEdge() <= 0.0f)
         return false;
-    const ITextFont* font = window ? window->GetTextFont() : nullptr;
+    const ITextFont* font = window ? GetBlockFont(window) : nullptr;
     if (!font)
         return false;
     if (text.empty() || begin > last || begin >= text.length())
         return true;
     last = std::min(last, text.length() - 1);
     const float lineSpacing = font->GetLineSpacing();
+    const float descent = lineSpacing - font->GetBaseline();
     const CEGUI::utf32* chars = text.ptr();
 
     for (size_t p = begin; p <= last;)
@@ -138,6 +144,7 @@ bool CPlainTextParser::Layout(IRichTextWindow* window, const CEGUI::String& text
             if (!block)
                 return false;
             SetupBlock(block, i, k, doc);
+            static_cast<TextBlocks::CPlainText*>(block)->SetDescent(descent);
             float x, y;
             doc->GetPen(x, y);
             block->SetRect(CEGUI::Rectf(x, y, x + width, y + lineSpacing));

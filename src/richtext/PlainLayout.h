@@ -7,6 +7,8 @@
 
 namespace QGUI
 {
+class ITextFont;
+
 namespace TextParser
 {
 // Characters from index up to the next "\n", "\t" or "\r"; 1 when one
@@ -24,12 +26,16 @@ public:
     // The arguments name a colour of the colour table.
     bool ParseArgs(const CEGUI::String& text, size_t begin, size_t last, IDoc* doc,
                    IRichTextWindow* window) override;
-    // Breaks the content into blocks that fit the document's width.
+    // Breaks the content into blocks that fit the document's width, as
+    // the blocks' font measures them.
     bool Layout(IRichTextWindow* window, const CEGUI::String& text, size_t begin, size_t last,
                 IDoc* doc) override;
     void Reset() override;
     ITextBlock* CreateBlock() override;
     void SetupBlock(ITextBlock* block, size_t start, size_t length, IDoc* doc) override;
+
+    // The font the parser's blocks are drawn with, which measures them.
+    virtual const ITextFont* GetBlockFont(IRichTextWindow* window) const;
 
     const ColorPair& GetColors() const { return m_Colors; }
     void SetColors(const ColorPair& colors) { m_Colors = colors; }

@@ -45,6 +45,9 @@ public:
     // Updates the hovered state; a change asks for a redraw.
     virtual void OnMouseMove(IRichTextWindow* window, float x, float y, int extra);
     virtual CEGUI::String GetText(IRichTextWindow* window) const = 0;
+    // Text blocks of a line stand on one baseline: true, with how far the
+    // block reaches below it. Other blocks sit on the line's bottom.
+    virtual bool GetDescent(float& /*descent*/) const { return false; }
 
     const CEGUI::Rectf& GetRect() const { return m_Rect; }
     void SetRect(const CEGUI::Rectf& rect) { m_Rect = rect; }
@@ -87,6 +90,11 @@ public:
     bool Draw(IRichTextWindow* window, const DrawContext& ctx) override;
     bool OnMouseButton(IRichTextWindow* window, float x, float y, int button, bool down) override;
     CEGUI::String GetText(IRichTextWindow* window) const override;
+    bool GetDescent(float& descent) const override
+    {
+        descent = m_Descent;
+        return true;
+    }
 
     virtual uint32_t GetTextColour() const { return m_TextColour; }
     virtual const ITextFont* GetFont(IRichTextWindow* window) const;
@@ -105,12 +113,15 @@ public:
     }
     uint32_t GetOwnTextColour() const { return m_TextColour; }
     uint32_t GetSecondColour() const { return m_SecondColour; }
+    // Line spacing minus baseline of the font the block is measured with.
+    void SetDescent(float descent) { m_Descent = descent; }
 
 protected:
     size_t m_TextStart = CEGUI::String::npos;
     size_t m_TextLength = CEGUI::String::npos;
     uint32_t m_TextColour = 0xFFFFFFFFu;
     uint32_t m_SecondColour = 0;
+    float m_Descent = 0.0f;
 };
 
 // Text that sends a command when clicked.

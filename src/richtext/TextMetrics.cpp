@@ -60,6 +60,11 @@ float CFontMetrics::GetLineSpacing() const
     return m_pFont ? m_pFont->getLineSpacing(1.0f) : 0.0f;
 }
 
+float CFontMetrics::GetBaseline() const
+{
+    return m_pFont ? m_pFont->getBaseline(1.0f) : 0.0f;
+}
+
 float CFontMetrics::GetTextExtent(const CEGUI::String& text, size_t start, size_t count,
                                   float offset, float limit) const
 {

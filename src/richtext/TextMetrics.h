@@ -25,6 +25,8 @@ class ITextFont
 public:
     // Height of every block laid out in this font.
     virtual float GetLineSpacing() const = 0;
+    // How far below a block's top its glyphs stand on their baseline.
+    virtual float GetBaseline() const = 0;
     // Width of text[start, start + count), by the GUI library's rule (the
     // larger of the summed advances and the rendered edge of the last
     // glyph). Measuring may stop early once offset + the width so far is
@@ -59,6 +61,7 @@ public:
     const CEGUI::Font* GetFont() const { return m_pFont; }
 
     float GetLineSpacing() const override;
+    float GetBaseline() const override;
     float GetTextExtent(const CEGUI::String& text, size_t start, size_t count, float offset = 0.0f,
                         float limit = std::numeric_limits<float>::infinity()) const override;
     size_t GetCharsThatFit(const CEGUI::String& text, size_t start, size_t count,

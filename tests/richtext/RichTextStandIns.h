@@ -23,11 +23,13 @@
 
 namespace richtext_test
 {
-// Every code point advances 10 px and covers 10 px; lines are 20 px high.
+// Every code point advances 10 px and covers 10 px; lines are 20 px high,
+// with the baseline 16 px below their top.
 struct FixedFont final : QGUI::ITextFont
 {
     static constexpr float kAdvance = 10.0f;
     static constexpr float kLineSpacing = 20.0f;
+    static constexpr float kBaseline = 16.0f;
     struct Drawn
     {
         std::string text;
@@ -39,6 +41,7 @@ struct FixedFont final : QGUI::ITextFont
     mutable size_t measured = 0; // characters looked at
 
     float GetLineSpacing() const override { return kLineSpacing; }
+    float GetBaseline() const override { return kBaseline; }
     float GetTextExtent(const CEGUI::String& text, size_t start, size_t count, float offset,
                         float limit) const override
     {

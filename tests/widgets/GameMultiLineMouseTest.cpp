@@ -140,6 +140,43 @@ TEST_F(RichWindowMouseTest, HoveringACommandHighlightsItUntilTheMouseLeaves)
     EXPECT_TRUE(quadsOfColour(kClickHighlight).empty());
 }
 
+TEST_F(RichWindowMouseTest, ACommandInAFontOfItsOwnIsPlacedAndClickedWhereItIsDrawn)
+{
+    // 8 x 12 glyphs on a baseline 9 below their top; 16 x 32 ones on 24.
+    servePixmapFont("HSmall", "HSmall", 8, 12, 9);
+    servePixmapFont("HBig", "HBig", 16, 32, 24);
+    CEGUI::FontManager::getSingleton().createFromFile("HSmall.font");
+    CEGUI::FontManager::getSingleton().createFromFile("HBig.font");
+    QGUI::CGameMultiLine* w = box();
+    w->setFont("HSmall");
+    w->setProperty("CmdFont", "HBig");
+    w->setText("ab{C /go:Go}");
+    frame();
+
+    // The command is as wide as its font draws it, both texts stand on one
+    // baseline, and the line is as tall as the command.
+    const auto* doc = static_cast<const QGUI::TextBlocks::CRichTextDoc*>(w->getDocument());
+    ASSERT_EQ(doc->GetLines().size(), 1u);
+    const auto& blocks = doc->GetLines()[0]->GetBlocks();
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0]->GetRect(), CEGUI::Rectf(0, 15, 16, 27));
+    EXPECT_EQ(blocks[1]->GetRect(), CEGUI::Rectf(16, 0, 48, 32));
+    EXPECT_EQ(w->getDocSize().d_height, 32 + QGUI::CGameMultiLine::DocSizeMargin);
+    const auto small = glyphs("HSmall");
+    const auto big = glyphs("HBig");
+    ASSERT_EQ(small.size(), 2u);
+    ASSERT_EQ(big.size(), 2u);
+    EXPECT_EQ(small[0].y + 9, big[0].y + 24);
+
+    // The middle of the drawn command clicks it.
+    const float x = (big[0].x + big[1].x + big[1].width) / 2 - 100;
+    const float y = big[0].y + big[0].height / 2 - 100;
+    clickAt(w, x, y);
+    const auto sent = clicks();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].value("_KeyVal_Cmd_Content"), "/go");
+}
+
 TEST_F(RichWindowMouseTest, TheWheelScrollsTheBoxThenItsParent)
 {
     CEGUI::Window* parent = create("DefaultWindow", "parent", 50, 50, 400, 300);

@@ -412,15 +412,16 @@ struct WidgetHarness : GuiFixture
         std::sort(drawn.begin(), drawn.end());
         return drawn;
     }
-    // Glyph quads of the test font, in drawing order.
-    std::vector<Quad> glyphs() const
+    // Glyph quads of the test font (or of a served pixmap font), in drawing
+    // order.
+    std::vector<Quad> glyphs(const char* font = "HFont") const
     {
         std::vector<Quad> out;
         const QXUI::CQXRenerder* renderer = gui->GetRenderer();
-        if (!renderer->isTextureDefined("HFont"))
+        if (!renderer->isTextureDefined(font))
             return out;
         const IQXHostTexture* glyphPage =
-            static_cast<const QXUI::CQXTexture&>(renderer->getTexture("HFont")).getHostTexture();
+            static_cast<const QXUI::CQXTexture&>(renderer->getTexture(font)).getHostTexture();
         for (const Quad& q : quads())
             if (q.texture == glyphPage)
                 out.push_back(q);
@@ -429,14 +430,17 @@ struct WidgetHarness : GuiFixture
 
 protected:
     // A pixmap font of that name whose printable ASCII characters are each
-    // one glyph, advance pixels wide and 12 high, from the picture HGlyphs.tga.
-    void servePixmapFont(const std::string& name, const std::string& imageset, int advance)
+    // one glyph, advance pixels wide and height high, from the picture
+    // HGlyphs.tga; the glyphs stand on a baseline that far below their top.
+    void servePixmapFont(const std::string& name, const std::string& imageset, int advance, int height = 12,
+                         int baseline = 0)
     {
         const std::string width = std::to_string(advance);
         fs.files["resource\\UI\\imagesets\\" + imageset + ".imageset"] =
             "<?xml version=\"1.0\" ?><Imageset version=\"2\" name=\"" + name +
             "\" imagefile=\"HGlyphs.tga\" autoScaled=\"false\"><Image name=\"g\" xPos=\"0\" yPos=\"0\" width=\"" +
-            width + "\" height=\"12\" /></Imageset>";
+            width + "\" height=\"" + std::to_string(height) + "\" yOffset=\"" + std::to_string(-baseline) +
+            "\" /></Imageset>";
         std::string font = "<?xml version=\"1.0\" ?><Font version=\"3\" name=\"" + name + "\" filename=\"" +
                            imageset + ".imageset\" type=\"Pixmap\" autoScaled=\"false\">";
         for (int c = 32; c < 127; ++c)

@@ -6,7 +6,8 @@
 //   registered type);
 // - for a class of a polymorphic family (script/ScriptClassTable.h), the
 //   object belongs to that family and its real class is the class asked for
-//   or derives from it; a window must also be whole (core/WindowDestruction.h);
+//   or derives from it; a window must also be whole (core/WindowDestruction.h),
+//   and event arguments still delivered or made by the script;
 // - for any other class, the class asked for is the object's type or a base
 //   of it: a down-cast that cannot be checked is refused.
 //
@@ -27,6 +28,7 @@ extern "C" {
 #include <tolua++.h>
 
 #include "core/WindowDestruction.h"
+#include "script/DeliveredEventArgs.h"
 #include "script/ScriptClassTable.h"
 
 namespace QGUI
@@ -90,6 +92,22 @@ bool HasBase(lua_State* L, const std::string& type, const std::string& base)
     return found;
 }
 
+// Whether tolua frees the object with its userdata: the script made it.
+bool IsOwnedByScript(lua_State* L, const void* object)
+{
+    lua_getfield(L, LUA_REGISTRYINDEX, "tolua_gc");
+    bool owned = false;
+    if (lua_istable(L, -1))
+    {
+        lua_pushlightuserdata(L, const_cast<void*>(object));
+        lua_rawget(L, -2);
+        owned = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return owned;
+}
+
 // Whether the cast of the object of the family, held as source, to the
 // class asked for is refused; if so, what the object is goes into real.
 bool RefusedInFamily(lua_State* L, const std::string& source, const ScriptClass& target,
@@ -106,6 +124,14 @@ bool RefusedInFamily(lua_State* L, const std::string& source, const ScriptClass&
     if (window && !IsWindowWhole(static_cast<const CEGUI::Window*>(object)))
     {
         std::snprintf(real, sizeof(real), "a destroyed window");
+        return true;
+    }
+    // Arguments a script kept after their event are gone, unless the
+    // script made them itself.
+    if (std::strcmp(target.family, kEventArgsFamily) == 0 &&
+        !CDeliveredEventArgs::IsDelivered(object) && !IsOwnedByScript(L, object))
+    {
+        std::snprintf(real, sizeof(real), "event arguments kept after their event");
         return true;
     }
     if (target.holds(object))

@@ -17,6 +17,7 @@ extern "C" {
 
 #include "core/DispatchScope.h"
 #include "script/LuaBindingGuard.h"
+#include "script/DeliveredEventArgs.h"
 #include "script/LuaScriptInternal.h"
 #include "script/ScriptSupport.h"
 
@@ -254,6 +255,7 @@ bool LuaEventFunctor::operator()(const CEGUI::EventArgs& args) const
             ++nargs;
         }
         PushUserType(L, &args, kEventArgsType);
+        const CDeliveredEventArgs delivered(&args);
         if (ProtectedLuaCall(L, nargs, 1, handler) != 0)
             return unable(LogErrorText(L, -1));
         const bool result = lua_isboolean(L, -1) ? lua_toboolean(L, -1) != 0 : true;

@@ -22,6 +22,7 @@ extern "C" {
 
 #include "core/DispatchScope.h"
 #include "script/LuaEventFunctor.h"
+#include "script/DeliveredEventArgs.h"
 #include "script/LuaScriptInternal.h"
 #include "script/ScriptSupport.h"
 
@@ -157,6 +158,7 @@ bool LuaScriptModule::runEventHandler(const CEGUI::String& handlerName, const vo
         throw CEGUI::ScriptException(error);
     }
     PushUserType(L, argument, argumentType);
+    const CDeliveredEventArgs delivered(argumentType == kEventArgsType ? argument : nullptr);
     if (ProtectedLuaCall(L, 1, 0, 0) != 0)
     {
         const CEGUI::String error = LogErrorText(L, -1);

@@ -18,6 +18,7 @@
 namespace QGUI
 {
 const char kWindowFamily[] = "CEGUI::Element";
+const char kEventArgsFamily[] = "CEGUI::EventArgs";
 
 namespace
 {

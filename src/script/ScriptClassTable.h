@@ -24,8 +24,9 @@ struct ScriptClass
     bool (*holds)(const void* object);
 };
 
-// The root of the window family.
+// The roots of the window and the event-argument families.
 extern const char kWindowFamily[];
+extern const char kEventArgsFamily[];
 
 // The name without "const ".
 std::string PlainClassName(const std::string& name);

@@ -242,7 +242,7 @@ TEST_F(ScriptPackageTest, EventArgumentsCastByTheirRealClass)
             if ok then return m.button end
             return (m:match('tolua%.cast: .*'))
         end
-        w:subscribeEvent('Shown', function(e) shown = button(e) end)
+        w:subscribeEvent('Shown', function(e) shown = button(e); kept = e end)
         w:subscribeEvent('MouseButtonDown', function(e)
             asKey = pcall(CEGUI.toKeyEventArgs, e)
             pressed = button(e)
@@ -252,6 +252,11 @@ TEST_F(ScriptPackageTest, EventArgumentsCastByTheirRealClass)
     )lua"),
               "");
     EXPECT_EQ(Text("shown"), "tolua.cast: cannot cast 'CEGUI::WindowEventArgs' to 'const CEGUI::MouseEventArgs'");
+    // Arguments kept past their event are gone; arguments a script makes
+    // are its own.
+    EXPECT_EQ(Error("tolua.cast(kept, 'CEGUI::WindowEventArgs')"),
+              "tolua.cast: cannot cast 'event arguments kept after their event' to 'CEGUI::WindowEventArgs'");
+    EXPECT_EQ(Text("tostring(CEGUI.toWindowEventArgs(CEGUI.WindowEventArgs(w)).window == w)"), "true");
     gui->Update();
     gui->ProcessMessage(nullptr, WM_MOUSEMOVE, 0, MakeMouseLParam(150, 150));
     gui->ProcessMessage(nullptr, WM_LBUTTONDOWN, 0, MakeMouseLParam(150, 150));

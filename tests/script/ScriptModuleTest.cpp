@@ -215,7 +215,7 @@ TEST_F(ScriptModule, WindowHandlerReceivesTheWindow)
 TEST_F(ScriptModule, StockBindingTextsGetOneReplacementPerRefusedByte)
 {
     // Sequences cut at the end, a byte that starts none, an over-long "/";
-    // a well-formed text passes as it is.
+    // a well-formed text passes as it is; nil is no text.
     Run(R"lua(
         local wm = CEGUI.WindowManager:getSingleton()
         stock = wm:createWindow("DefaultWindow", "n\192\175")
@@ -223,7 +223,17 @@ TEST_F(ScriptModule, StockBindingTextsGetOneReplacementPerRefusedByte)
         stock:setProperty("TooltipText", "a\255b")
         cut = CEGUI.String("x\240\159\152")
         whole = CEGUI.String("\228\184\173")
+        -- nil where a text goes is refused; nil for no object still passes.
+        local ok, m = pcall(stock.setText, stock, nil)
+        nilText = not ok and m:match("argument #2 is 'nil'; 'string' expected") ~= nil
+        local ok2, m2 = pcall(stock.setProperty, stock, "Text", nil)
+        nilValue = not ok2 and m2:match("argument #3 is 'nil'; 'string' expected") ~= nil
+        local ctx = CEGUI.System:getSingleton():getDefaultGUIContext()
+        ctx:setRootWindow(stock)
+        ctx:setRootWindow(nil)
+        noRoot = ctx:getRootWindow() == nil
     )lua");
+    Run("assert(nilText and nilValue and noRoot)");
     const auto global = [this](const char* name) {
         lua_getglobal(L, name);
         void* object = tolua_tousertype(L, -1, nullptr);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -286,6 +288,33 @@ TEST_F(PanelTest, ALayoutNotFoundIsOneErrorNamingTheFileThatDiffersOnlyInCase)
     EXPECT_EQ(std::count_if(logger->lines.begin(), logger->lines.end(),
                             [](const auto& l) { return l.second == CEGUI::Errors; }),
               1);
+}
+
+TEST_F(PanelTest, AMissingLayoutRetriedIsLoggedOnceAndAFolderIsNoCaseTwin)
+{
+    // The working folder holds a folder named "retry.layout" where the
+    // layouts are; a script asks for "Retry" and for a 64 KB name each frame.
+    namespace fsys = std::filesystem;
+    const fsys::path before = fsys::current_path();
+    const fsys::path folder = fsys::temp_directory_path() / ("qgui-retry-" + std::to_string(::getpid()));
+    fsys::create_directories(folder / "resource/UI/layouts/retry.layout");
+    fsys::current_path(folder);
+    const std::string ran = run("local gui, long = QGUI.CQGUI:GetGlobalObject(), string.rep('x', 65536) "
+                                "for frame = 1, 3 do for _, name in ipairs({'Retry', long}) do "
+                                "local h = HandleBase:new() gui:CreatePanel(h, name) gui:ReleasePanel(h) h:delete() "
+                                "end end");
+    fsys::current_path(before);
+    fsys::remove_all(folder);
+    ASSERT_EQ(ran, "");
+
+    std::vector<std::string> lines;
+    for (const auto& l : logger->lines)
+        if (l.first.rfind("QGUI::CQGUI::CreatePanel: the layout", 0) == 0)
+            lines.push_back(l.first);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "QGUI::CQGUI::CreatePanel: the layout 'Retry.layout' of the panel 'Retry' was found in no "
+                        "folder searched ('resource\\UI\\layouts\\'); the panel has no window.");
+    EXPECT_LT(lines[1].size(), 2000u);
 }
 
 TEST_F(PanelTest, ALayoutThatGivesNoWindowLeavesAPanelWithoutOne)

@@ -12,6 +12,7 @@
 
 #include "IWebCtrl.h"
 #include "KeyValues.h"
+#include "core/DirectDrawing.h"
 #include "core/GuiLog.h"
 #include "core/HostCallGuard.h"
 #include "core/IMEBase.h"
@@ -205,6 +206,7 @@ bool CQGUI::initSteps(CreateInterfaceFn* factories, int32_t count, HostGlobals* 
         CEGUI::WindowManager::EventNamespace + "/" + CEGUI::WindowManager::EventWindowCreated,
         CEGUI::Event::Subscriber(&OnWindowCreated));
     SubscribeMouseWalk();
+    SubscribeDirectDrawing();
     // The display size may only now reach the GUI system.
     m_pRenderer->updateDisplayArea();
 

@@ -4,10 +4,11 @@
 //   qhost --module <libqgui.so> --root <resource root> --frames N --out <dir>
 //         [--width W --height H] [--all-frames] [--demo-scene]
 //         [--script <file>] [--events <file>] [--strict]
+//   qhost --help
 //
 // At exit it prints how many error and warning lines the GUI log (CEGUI.log
-// in the working folder) gained during the run, and the first few of them;
-// with --strict any makes the exit status 1.
+// in the working folder) gained during the run, and the first few of those
+// entries whole; with --strict any makes the exit status 1.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,27 +37,53 @@ struct Options
     std::string script;
     std::string events;
     bool strict = false;
+    bool help = false;
 };
 
 // The GUI library's log, in the working folder.
 const char* const kGuiLog = "CEGUI.log";
-// What the library writes on each line of a message at the error and the
-// warning level.
+// Each entry of the log begins with a line "dd/mm/yyyy hh:mm:ss (Tag)\t"
+// followed by the message; a message of several lines goes on, on lines of
+// its own, up to the next entry. Digits stand where the shape has '0'.
+const char kEntryStampShape[] = "00/00/0000 00:00:00 ";
+const size_t kEntryTagAt = sizeof(kEntryStampShape) - 1;
+// The tags of messages at the error and the warning level.
 const char* const kErrorTag = "(Error)";
 const char* const kWarningTag = "(Warn)";
-// How many of the run's error and warning lines are printed.
-const size_t kShownLogLines = 5;
+// How many of the run's error and warning entries are printed.
+const size_t kShownLogEntries = 5;
 
-// The line the library writes at the top of a run's log, when the module
+// The message the library logs at the top of a run's log, when the module
 // creates the GUI system.
-const char* const kRunBanner = "Crazy Eddie's GUI System - Event log";
+const char* const kRunBanner = "+                     Crazy Eddie's GUI System - Event log                    +";
 
-// The error and warning lines of the last run in the log.
+// The tag and the message of a line that begins a log entry; false for a
+// line that goes on the entry before it.
+bool ReadEntryHead(const std::string& line, std::string& tag, std::string& message)
+{
+    if (line.size() <= kEntryTagAt || line[kEntryTagAt] != '(')
+        return false;
+    for (size_t i = 0; i < kEntryTagAt; ++i)
+    {
+        const bool digit = line[i] >= '0' && line[i] <= '9';
+        if (kEntryStampShape[i] == '0' ? !digit : line[i] != kEntryStampShape[i])
+            return false;
+    }
+    const size_t close = line.find(')', kEntryTagAt);
+    const size_t tab = line.find('\t', kEntryTagAt);
+    if (close == std::string::npos || tab == std::string::npos || tab < close)
+        return false;
+    tag = line.substr(kEntryTagAt, close + 1 - kEntryTagAt);
+    message = line.substr(tab + 1);
+    return true;
+}
+
+// The error and warning entries of the last run in the log.
 struct LogFindings
 {
     long errors = 0;
     long warnings = 0;
-    std::vector<std::string> first; // the first few of either, in order
+    std::vector<std::string> first; // the first few of either, in order, whole
 };
 
 // The library starts the log afresh with its banner; should a log be
@@ -65,29 +92,42 @@ LogFindings FindingsOfLastRun(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
     LogFindings found;
+    bool shown = false; // whether the lines that go on an entry are printed
     for (std::string line; std::getline(in, line);)
     {
-        if (line.find(kRunBanner) != std::string::npos)
+        std::string tag, message;
+        if (!ReadEntryHead(line, tag, message))
+        {
+            if (shown)
+                found.first.back() += "\n" + line;
+            continue;
+        }
+        shown = false;
+        if (message == kRunBanner)
         {
             found = LogFindings();
             continue;
         }
-        const bool error = line.find(kErrorTag) != std::string::npos;
-        const bool warning = !error && line.find(kWarningTag) != std::string::npos;
+        const bool error = tag == kErrorTag;
+        const bool warning = tag == kWarningTag;
         found.errors += error;
         found.warnings += warning;
-        if ((error || warning) && found.first.size() < kShownLogLines)
+        if ((error || warning) && found.first.size() < kShownLogEntries)
+        {
             found.first.push_back(line);
+            shown = true;
+        }
     }
     return found;
 }
 
-void Usage()
+void Usage(FILE* out)
 {
-    std::fprintf(stderr,
+    std::fprintf(out,
                  "usage: qhost --module <libqgui.so> --root <resource root> --frames N --out <dir>\n"
                  "             [--width W --height H] [--all-frames] [--demo-scene]\n"
                  "             [--script <file>] [--events <file>] [--strict]\n"
+                 "  --help        print this and exit\n"
                  "  --all-frames  write every frame, not only the last\n"
                  "  --demo-scene  build the host's demonstration windows after Init\n"
                  "  --script      run a script of the \"lua_scripts\" resource group after Init\n"
@@ -114,6 +154,11 @@ bool Parse(int argc, char** argv, Options& o)
         const std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
+        if (arg == "--help")
+        {
+            o.help = true;
+            return true;
+        }
         if (arg == "--all-frames")
             o.allFrames = true;
         else if (arg == "--demo-scene")
@@ -158,9 +203,15 @@ bool Parse(int argc, char** argv, Options& o)
 int main(int argc, char** argv)
 {
     Options options;
-    if (!Parse(argc, argv, options))
+    const bool parsed = Parse(argc, argv, options);
+    if (options.help)
     {
-        Usage();
+        Usage(stdout);
+        return 0;
+    }
+    if (!parsed)
+    {
+        Usage(stderr);
         return 2;
     }
 
@@ -228,6 +279,7 @@ int main(int argc, char** argv)
         written.push_back(path);
     }
     session.shutDown();
+    std::fflush(stdout);
     if (player.pending())
         std::fprintf(stderr, "qhost: %zu events lie after the last frame and were not fed\n",
                      player.pending());
@@ -239,12 +291,20 @@ int main(int argc, char** argv)
     std::printf("the GUI log %s gained %ld error line%s and %ld warning%s\n",
                 std::filesystem::absolute(kGuiLog).string().c_str(), found.errors, found.errors == 1 ? "" : "s",
                 found.warnings, found.warnings == 1 ? "" : "s");
-    for (const std::string& line : found.first)
-        std::printf("  %s\n", line.c_str());
+    for (const std::string& entry : found.first)
+    {
+        // Each line of the entry, indented.
+        size_t from = 0;
+        for (size_t end; (end = entry.find('\n', from)) != std::string::npos; from = end + 1)
+            std::printf("  %s\n", entry.substr(from, end - from).c_str());
+        std::printf("  %s\n", entry.substr(from).c_str());
+    }
     if (found.errors + found.warnings > static_cast<long>(found.first.size()))
         std::printf("  ...\n");
     if (options.strict && found.errors + found.warnings > 0)
     {
+        // After the whole summary when both streams go to one pipe.
+        std::fflush(stdout);
         std::fprintf(stderr, "qhost: --strict: the GUI log has errors or warnings\n");
         return 1;
     }

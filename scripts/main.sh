@@ -33,10 +33,11 @@ status=0
 "$ROOT/build/host/qhost" --module "$ROOT/build/src/libqgui.so" --root . --frames "${FRAMES:-80}" \
   --out "$OUT" --script main.lua --events resource/UI/events/sample.events "$@" || status=$?
 # Script failures and files not found do not stop the module; they are
-# logged as errors and warnings.
-if grep -qE '\((Error|Warn)\)' CEGUI.log; then
+# logged as errors and warnings, the level's tag right after the time.
+levels='^[0-9/]{10} [0-9:]{8} \((Error|Warn)\)'
+if grep -qE "$levels" CEGUI.log; then
   echo "warning: the GUI log has errors or warnings:" >&2
-  grep -E -A3 '\((Error|Warn)\)' CEGUI.log >&2
+  grep -E -A3 "$levels" CEGUI.log >&2
 fi
 echo "PNG written to $OUT: the last frame, or every frame with --all-frames (GUI log: $ROOT/build/root/CEGUI.log)"
 exit "$status"

@@ -30,9 +30,12 @@ endif()
 
 # qhost as a script author's check: with --strict, a run whose GUI log
 # gained error or warning lines exits with 1 (an event script calls a script
-# global that does not exist; another hands the chat an unknown tag), and
-# the sample's own run, as the main job runs it, exits with 0. Each runs in a folder of its own, where its GUI log goes;
-# the sample's sees the resource root's files where the main job's does.
+# global that does not exist; another hands the chat an unknown tag; a
+# script logs one warning between lines whose text holds a level tag and the
+# run banner's words), and the sample's own run, as the main job runs it,
+# exits with 0. Each runs in a folder of its own, where its GUI log goes;
+# the sample's sees the resource root's files where the main job's does; the
+# logged lines' run has its folder, with a copy of its script, as its root.
 if(TARGET qgui)
   set(QHOST_STRICT_ROOT ${CMAKE_BINARY_DIR}/root) # assembled by qhost_root
   foreach(run error warning sample)
@@ -41,6 +44,9 @@ if(TARGET qgui)
   foreach(run warning sample)
     file(CREATE_LINK ${QHOST_STRICT_ROOT}/resource ${CMAKE_CURRENT_BINARY_DIR}/qhost_strict_${run}/resource SYMBOLIC)
   endforeach()
+  set(QHOST_STRICT_LINES ${CMAKE_CURRENT_BINARY_DIR}/qhost_strict_lines)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/host/strict_lines.lua
+                 ${QHOST_STRICT_LINES}/resource/UI/lua_scripts/strict_lines.lua COPYONLY)
   set(QHOST_STRICT_COMMAND ${CMAKE_COMMAND} -DQHOST=$<TARGET_FILE:qhost> -DMODULE=$<TARGET_FILE:qgui>
       -DROOT=${QHOST_STRICT_ROOT})
   add_test(NAME Qhost.StrictRunWithAScriptErrorExitsWithOne
@@ -60,4 +66,15 @@ if(TARGET qgui)
                    -DEXPECT_STATUS=0 -DEXPECT_ERRORS=0 -DEXPECT_WARNINGS=0
                    -P ${CMAKE_CURRENT_LIST_DIR}/host/QhostStrict.cmake
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/qhost_strict_sample)
+  add_test(NAME Qhost.StrictReadsLevelsInPlaceAndPrintsEntriesWhole
+           COMMAND ${CMAKE_COMMAND} -DQHOST=$<TARGET_FILE:qhost> -DMODULE=$<TARGET_FILE:qgui>
+                   -DROOT=${QHOST_STRICT_LINES} -DFRAMES=1 -DSCRIPT=strict_lines.lua
+                   -DEXPECT_STATUS=1 -DEXPECT_ERRORS=0 -DEXPECT_WARNINGS=1
+                   "-DEXPECT_OUTPUT=\n  [^\n]*a warning of two lines\n  the second line of the warning\n"
+                   -P ${CMAKE_CURRENT_LIST_DIR}/host/QhostStrict.cmake
+           WORKING_DIRECTORY ${QHOST_STRICT_LINES})
+  # --help prints the usage alone.
+  add_test(NAME Qhost.HelpPrintsTheUsageAlone COMMAND qhost --help)
+  set_tests_properties(Qhost.HelpPrintsTheUsageAlone PROPERTIES
+                       PASS_REGULAR_EXPRESSION "^usage: qhost " FAIL_REGULAR_EXPRESSION "bad or incomplete")
 endif()

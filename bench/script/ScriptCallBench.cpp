@@ -69,9 +69,11 @@ void BM_PlainLuaCall(benchmark::State& state)
 void BM_MainObjectCall(benchmark::State& state)
 {
     static fake::Render render;
+    static fake::FileSystem files;
     static HostGlobals host{};
     static CreateInterfaceFn factories[1] = {&fake::Factories::Serve};
     fake::Factories::render = &render;
+    fake::Factories::fileSystem = &files;
     QGUI::CQGUI* gui = QGUI::CQGUI::GetGlobalObject();
     if (!gui->IsInitialised() && !gui->Init(factories, 1, &host))
     {

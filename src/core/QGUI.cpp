@@ -12,6 +12,7 @@
 
 #include "IWebCtrl.h"
 #include "KeyValues.h"
+#include "core/DirectDrawing.h"
 #include "core/GuiLog.h"
 #include "core/HostCallGuard.h"
 #include "core/IMEBase.h"
@@ -153,10 +154,30 @@ bool CQGUI::Init(CreateInterfaceFn* factories, int32_t count, HostGlobals* host)
 {
     if (!host)
         return false;
+    // A refusal goes to the GUI log, which may not exist yet.
+    CGuiLog::StartUnlessStarted(kGuiLogFile);
+    if (m_bShutDown)
+    {
+        LogEvent("QGUI::CQGUI::Init: the module was shut down and cannot start again until it is loaded anew.",
+                 CEGUI::Errors);
+        return false;
+    }
     if (m_bInitialised)
     {
         LogEvent("QGUI::CQGUI::Init: the interface is already initialised.", CEGUI::Errors);
         return false;
+    }
+    // Without either interface nothing could be drawn or read: nothing is
+    // made, and a later call with the host's right factories still starts.
+    for (const char* required : {QXRENDER_INTERFACE_VERSION, FILESYSTEM_INTERFACE_VERSION})
+    {
+        if (!FindHostInterface(factories, count, required))
+        {
+            LogEvent(CEGUI::String("QGUI::CQGUI::Init: no factory of the host serves the interface '") + required +
+                         "'; the module does not start.",
+                     CEGUI::Errors);
+            return false;
+        }
     }
     // The module does not run yet, so the scope every running operation
     // holds (QGUI_OPEN_CALL_SCOPE) is taken here.
@@ -175,7 +196,6 @@ bool CQGUI::initSteps(CreateInterfaceFn* factories, int32_t count, HostGlobals* 
     m_pScriptModule = new LuaScriptModule(m_pScriptSystem->GetLuaState());
 
     CEGUI::Exception::setStdErrEnabled(false);
-    CGuiLog::StartUnlessStarted(kGuiLogFile);
     {
         const ProcessNumberLocaleKeeper hostLocale;
         CEGUI::System::create(*m_pRenderer, m_pResourceProvider, nullptr, nullptr, m_pScriptModule,
@@ -188,6 +208,7 @@ bool CQGUI::initSteps(CreateInterfaceFn* factories, int32_t count, HostGlobals* 
         CEGUI::Event::Subscriber(&OnWindowCreated));
     SubscribeMouseWalk();
     WatchWindowDestruction();
+    SubscribeDirectDrawing();
     // The display size may only now reach the GUI system.
     m_pRenderer->updateDisplayArea();
 
@@ -222,8 +243,7 @@ bool CQGUI::initSteps(CreateInterfaceFn* factories, int32_t count, HostGlobals* 
     m_pFileSystem = static_cast<IBaseFileSystem*>(
         FindHostInterface(factories, count, FILESYSTEM_INTERFACE_VERSION));
 
-    // The web control module comes through the host file system; without
-    // one there is none.
+    // The web control module comes through the host file system.
     if (m_pFileSystem)
     {
         m_pForeignModule = m_pFileSystem->LoadModule("Beging.dat");

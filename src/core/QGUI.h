@@ -13,6 +13,7 @@
 #include "IQXRender.h"
 #include "core/DispatchScope.h"
 #include "core/Panel.h"
+#include "core/ReportedNames.h"
 #include "core/WebWindowSet.h"
 #include "core/WindowRegistry.h"
 #include "strtools.h"
@@ -283,6 +284,8 @@ private:
     IQXRender* m_pRenderInterface = nullptr;
     PanelHandlePool m_Panels;
     std::set<std::string> m_RunPanelScripts;
+    // Panels whose layout was not found, each reported once.
+    ReportedNames m_MissingLayouts{MaxReportedFiles, MaxReportedFileNameLength, "missing layouts"};
     CWindowRegistry m_WindowRegistry;
 
     // What Init created (kept for the module's own use; never destroyed).

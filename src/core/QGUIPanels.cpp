@@ -106,9 +106,11 @@ IPanel* CQGUI::CreatePanel(HandleBase* handle, const char* name)
     // reports an empty file.
     const bool layoutFound = panelName.empty() || !m_pResourceProvider || m_pResourceProvider->exists(layout, layouts);
     if (!layoutFound)
-        LogLine("QGUI::CQGUI::CreatePanel: the layout '" + layout + "' of the panel '" + shownName + "' was found " +
-                    m_pResourceProvider->describeSearch(layout, layouts) + "; the panel has no window.",
-                CEGUI::Errors);
+        m_MissingLayouts.LogOnce(layout, CEGUI::Errors, [&](const CEGUI::String& shownLayout) {
+            return "QGUI::CQGUI::CreatePanel: the layout '" + shownLayout + "' of the panel '" +
+                   m_MissingLayouts.Shown(shownName) + "' was found " +
+                   m_pResourceProvider->describeSearch(layout, layouts) + "; the panel has no window.";
+        });
     try
     {
         if (panelName.empty())

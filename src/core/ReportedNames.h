@@ -1,7 +1,7 @@
-// Names a warning was already logged for, so that each is logged once. The
-// names come from scripts, the game or files, so the set is bounded: at most
-// a given number of names is kept, each cut to a given length; once full,
-// no further name is reported.
+// Names a warning or an error was already logged for, so that each is
+// logged once. The names come from scripts, the game or files, so the set is
+// bounded: at most a given number of names is kept, each cut to a given
+// length; once full, no further name is reported.
 #pragma once
 
 #include <CEGUI/Logger.h>
@@ -12,6 +12,11 @@
 
 namespace QGUI
 {
+// Files that could not be found, read or loaded are reported by name: at
+// most this many of each kind, each name shown up to this many characters.
+constexpr size_t MaxReportedFiles = 256;
+constexpr size_t MaxReportedFileNameLength = 260;
+
 class ReportedNames
 {
 public:
@@ -28,6 +33,13 @@ public:
     template <class Line>
     void WarnOnce(const CEGUI::String& name, Line line)
     {
+        LogOnce(name, CEGUI::Warnings, line);
+    }
+
+    // The same at the given level.
+    template <class Line>
+    void LogOnce(const CEGUI::String& name, CEGUI::LoggingLevel level, Line line)
+    {
         if (m_Names.size() >= m_MaxNames)
             return;
         const CEGUI::String shown = Shown(name);
@@ -39,7 +51,7 @@ public:
         CEGUI::String text = line(shown);
         if (m_Names.size() >= m_MaxNames)
             text += CEGUI::String(" Further ") + m_Later + " are not reported.";
-        logger->logEvent(text, CEGUI::Warnings);
+        logger->logEvent(text, level);
     }
 
     // The name as lines show it: cut to the length limit, with "..." after.

@@ -19,6 +19,7 @@
 #include "IQEngineClient.h"
 #include "IQXRender.h"
 #include "core/ModuleMemory.h"
+#include "core/ReportedNames.h"
 #include "render/QuadQueue.h"
 
 namespace QXUI
@@ -244,6 +245,9 @@ public:
         d_currentZ -= 0.001f;
         return z;
     }
+    // Texture files that did not load and textures the host could not
+    // create, each reported once by file or texture name.
+    QGUI::ReportedNames& textureFailures() { return d_textureFailures; }
     // Drops queued quads that use a host texture about to be released.
     void forgetHostTexture(IQXHostTexture* hostTexture);
     // A texture's host texture, alpha flag or game object changed: quads
@@ -333,6 +337,8 @@ private:
     float d_currentZ = 1.0f;
     CEGUI::ResourceProvider* d_provider = nullptr;
     unsigned d_textureSerial = 0;
+    QGUI::ReportedNames d_textureFailures{QGUI::MaxReportedFiles, QGUI::MaxReportedFileNameLength,
+                                          "texture failures"};
 
     friend class CQXGeometryBuffer;
 };

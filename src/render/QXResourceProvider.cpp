@@ -50,13 +50,15 @@ void CQXResourceProvider::loadRawDataContainer(const CEGUI::String& filename,
         // The first directory whose file opens decides; a failed read stops
         // the walk too.
         const int size = d_fileSystem->Size(file);
+        bool whole = false;
         if (size >= 0)
         {
             CEGUI::uint8* buffer = new (std::nothrow) CEGUI::uint8[size > 0 ? size : 1];
             if (buffer)
             {
                 const int read = size > 0 ? d_fileSystem->Read(buffer, size, file) : 0;
-                if (read == size)
+                whole = read == size;
+                if (whole)
                 {
                     if (output.getDataPtr())
                         unloadRawDataContainer(output);
@@ -70,6 +72,11 @@ void CQXResourceProvider::loadRawDataContainer(const CEGUI::String& filename,
             }
         }
         d_fileSystem->Close(file);
+        if (!whole)
+            d_unreadable.WarnOnce(path, [](const CEGUI::String& shown) {
+                return "QXUI::CQXResourceProvider: the file '" + shown +
+                       "' could not be read whole through the host's file system; it is read as empty.";
+            });
         return;
     }
     reportMissing(filename, resourceGroup);
@@ -110,7 +117,8 @@ CEGUI::String CQXResourceProvider::describeSearch(const CEGUI::String& filename,
             continue;
         folders += (folders.empty() ? "'" : ", '") + entry.second + "'";
         // File names are case-sensitive on some systems: the folder's
-        // file search, which is not, finds a name that differs only in case.
+        // file search, which is not, finds a file whose name differs only in
+        // case (a folder of that name is no such file).
         if (!twin.empty() || pattern)
             continue;
         WIN32_FIND_DATAA found;
@@ -118,9 +126,13 @@ CEGUI::String CQXResourceProvider::describeSearch(const CEGUI::String& filename,
         HANDLE search = FindFirstFileA(path.c_str(), &found);
         if (search == INVALID_HANDLE_VALUE)
             continue;
+        do
+        {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                strcasecmp(found.cFileName, filename.c_str()) == 0 && filename != found.cFileName)
+                twin = entry.second + QGUI::StringFromUtf8(found.cFileName);
+        } while (twin.empty() && FindNextFileA(search, &found));
         FindClose(search);
-        if (strcasecmp(found.cFileName, filename.c_str()) == 0 && filename != found.cFileName)
-            twin = entry.second + QGUI::StringFromUtf8(found.cFileName);
     }
     CEGUI::String text = "in no folder searched (" +
                          (folders.empty() ? CEGUI::String("none is registered for the group") : folders) + ")";

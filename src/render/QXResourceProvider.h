@@ -15,12 +15,6 @@
 
 namespace QXUI
 {
-// A file found in no folder of its group is logged once per file name and
-// group, as a warning: at most this many files, each name shown up to this
-// many characters.
-constexpr size_t MaxReportedMissingFiles = 256;
-constexpr size_t MaxReportedFileNameLength = 260;
-
 class CQXResourceProvider : public CEGUI::DefaultResourceProvider, public QGUI::CModuleObject
 {
 public:
@@ -57,6 +51,9 @@ private:
     IBaseFileSystem* d_fileSystem = nullptr;
     std::vector<Directory> d_directories;
     std::map<CEGUI::String, CEGUI::String, CEGUI::StringFastLessCompare> d_verbatim;
-    QGUI::ReportedNames d_missing{MaxReportedMissingFiles, MaxReportedFileNameLength, "missing files"};
+    // A file found in no folder of its group, or one that the host reads
+    // short, is logged once, as a warning.
+    QGUI::ReportedNames d_missing{QGUI::MaxReportedFiles, QGUI::MaxReportedFileNameLength, "missing files"};
+    QGUI::ReportedNames d_unreadable{QGUI::MaxReportedFiles, QGUI::MaxReportedFileNameLength, "unreadable files"};
 };
 } // namespace QXUI

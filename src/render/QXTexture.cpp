@@ -3,6 +3,8 @@
 #include <CEGUI/Logger.h>
 #include <CEGUI/System.h>
 
+#include <string>
+
 #include "render/QXRenderer.h"
 #include "render/QXResourceProvider.h"
 
@@ -102,8 +104,23 @@ void CQXTexture::loadFromFile(const CEGUI::String& filename, const CEGUI::String
         d_hostTexture = manager->LoadTextureEx(path.c_str(), 1);
         d_alpha = true;
     }
+    else
+    {
+        reportNotLoaded(path, "the module loads only .tga and .tex texture files");
+        return;
+    }
     if (d_hostTexture)
         setSizeFromHost();
+    else
+        reportNotLoaded(path, "the host could not load it");
+}
+
+void CQXTexture::reportNotLoaded(const CEGUI::String& path, const char* why)
+{
+    d_renderer.textureFailures().WarnOnce(path, [why](const CEGUI::String& shown) {
+        return "QXUI::CQXTexture: the texture file '" + shown + "' is not loaded: " + why +
+               "; what uses it draws nothing.";
+    });
 }
 
 void CQXTexture::loadFromMemory(const void* pixels, uint32_t width, uint32_t height,
@@ -124,7 +141,13 @@ void CQXTexture::loadFromMemory(const void* pixels, uint32_t width, uint32_t hei
         return;
     IQXHostTexture* created = manager->CreateTexture(width, height, QXTEXFMT_A8R8G8B8);
     if (!created)
+    {
+        d_renderer.textureFailures().LogOnce(d_name, CEGUI::Errors, [=](const CEGUI::String& shown) {
+            return "QXUI::CQXTexture: the host could not create a " + std::to_string(width) + " x " +
+                   std::to_string(height) + " texture for '" + shown + "'; what uses it draws nothing.";
+        });
         return;
+    }
     d_hostTexture = created;
     manager->UpdateTexture(created, 0, 0, pixels, width, height, pixelFormat == PF_RGB ? 0 : 1);
     d_alpha = true;

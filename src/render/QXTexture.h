@@ -52,6 +52,8 @@ public:
 
 private:
     void setSizeFromHost();
+    // Logs once per file that a texture file did not load, and why.
+    void reportNotLoaded(const CEGUI::String& path, const char* why);
     void updateCeguiSize();
     IQXTextureManager* textureManager() const;
 

@@ -51,14 +51,11 @@ struct DisplayTest : GuiFixture
 {
     ModuleFileSystem moduleFs;
     EngineWithoutMode engineWithoutMode;
-    bool withRender = true;
     bool withMode = true;
 
     void addFiles() override
     {
         fake::Factories::fileSystem = &moduleFs;
-        if (!withRender)
-            fake::Factories::render = nullptr;
     }
     fake::Engine* engineClient() override
     {
@@ -99,10 +96,6 @@ struct DisplayTest : GuiFixture
     }
 };
 
-struct DisplayWithoutRender : DisplayTest
-{
-    DisplayWithoutRender() { withRender = false; }
-};
 struct DisplayWithoutEngine : DisplayTest
 {
     DisplayWithoutEngine() { withEngine = false; }
@@ -181,16 +174,6 @@ TEST_F(DisplayResize, HandlersThatCloseWindowsWhileTheyMoveAreSurvived)
     gui->UpdateDisplaySize();
     EXPECT_EQ(number("restored"), 2);
     gui->Update();
-}
-
-TEST_F(DisplayWithoutRender, WithoutARenderInterfaceNothingMoves)
-{
-    ASSERT_EQ(run(kRestoreCounter), "");
-    CEGUI::Window* far = addChild("far", 5000, 5000, 10, 10, true);
-    gui->OnDisplaySizeChanged();
-    gui->UpdateDisplaySize();
-    EXPECT_EQ(topLeft(far), CEGUI::Vector2f(5000, 5000));
-    EXPECT_EQ(number("restored"), 1);
 }
 
 struct Transform

@@ -13,6 +13,7 @@
 #include "HostFileSystem.h"
 #include "HostSession.h"
 #include "KeyValues.h"
+#include "RunFolder.h"
 #include "SampleWindows.h"
 
 using namespace QHost;
@@ -33,6 +34,7 @@ TEST(CharacterPanelEndToEndTest, TheGamesDataAndItsChangesShowInThePanel)
     std::string error;
     ASSERT_TRUE(LoadEventScript(QHOST_ROOT_DIR "/resource/UI/events/sample.events", &events, &error)) << error;
 
+    const RunFolder folder(QHOST_ROOT_DIR);
     HostFileSystem files(QHOST_ROOT_DIR);
     HostSession session(&files, 1024, 768);
     ASSERT_TRUE(StartSample(session, &error)) << error;

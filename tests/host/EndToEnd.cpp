@@ -8,6 +8,7 @@
 
 #include "HostFileSystem.h"
 #include "HostSession.h"
+#include "RunFolder.h"
 #include "SampleArt.h"
 #include "demo_scene.h"
 
@@ -20,6 +21,7 @@ int Channel(uint32_t v, int shift) { return int((v >> shift) & 0xFF); }
 
 TEST(EndToEndTest, ModuleRendersTheSampleStyleIntoTheHostFrame)
 {
+    const RunFolder folder(QHOST_ROOT_DIR);
     HostFileSystem files(QHOST_ROOT_DIR);
     HostSession session(&files, 640, 480);
     std::string error;

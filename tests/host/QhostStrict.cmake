@@ -3,7 +3,7 @@
 #   cmake -DQHOST=<qhost> -DMODULE=<libqgui.so> -DROOT=<resource root>
 #         -DFRAMES=<n> [-DSCRIPT=<file>] [-DEVENTS=<file>]
 #         -DEXPECT_STATUS=<n> -DEXPECT_ERRORS=<n> -DEXPECT_WARNINGS=<n>
-#         -P QhostStrict.cmake
+#         [-DEXPECT_OUTPUT=<regular expression>] -P QhostStrict.cmake
 # in the folder the run's GUI log is to be written to.
 set(arguments --module ${MODULE} --root ${ROOT} --frames ${FRAMES} --out out --strict)
 if(SCRIPT)
@@ -20,4 +20,7 @@ endif()
 if(NOT output MATCHES "gained ${EXPECT_ERRORS} error lines? and ${EXPECT_WARNINGS} warnings?\n")
   message(FATAL_ERROR "qhost did not report ${EXPECT_ERRORS} error lines and ${EXPECT_WARNINGS} warnings:\n"
                       "${output}\n${errors}")
+endif()
+if(EXPECT_OUTPUT AND NOT output MATCHES "${EXPECT_OUTPUT}")
+  message(FATAL_ERROR "qhost did not print what matches '${EXPECT_OUTPUT}':\n${output}")
 endif()

@@ -17,8 +17,6 @@
 
 #include <CEGUI/CEGUI.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +28,7 @@
 #include "HostFileSystem.h"
 #include "HostSession.h"
 #include "KeyValues.h"
+#include "RunFolder.h"
 #include "SampleArt.h"
 #include "SampleWindows.h"
 #include "WebCtrlRecord.h"
@@ -71,18 +70,6 @@ std::vector<std::string> ExpectedRows(const std::string& folder)
     return folders;
 }
 
-// The host runs in its file tree: the file browser lists paths from there.
-struct InFolder
-{
-    std::string before;
-    explicit InFolder(const char* folder)
-    {
-        char here[4096];
-        before = getcwd(here, sizeof(here)) ? here : ".";
-        EXPECT_EQ(chdir(folder), 0) << folder;
-    }
-    ~InFolder() { EXPECT_EQ(chdir(before.c_str()), 0); }
-};
 } // namespace
 
 TEST(ScriptedEndToEndTest, SampleScriptsAndEventsPostTheClickAndDrawBothPanels)
@@ -97,7 +84,9 @@ TEST(ScriptedEndToEndTest, SampleScriptsAndEventsPostTheClickAndDrawBothPanels)
     ASSERT_TRUE(LoadEventScript(QHOST_ROOT_DIR "/resource/UI/events/sample.events", &events, &error))
         << error;
 
-    InFolder inRoot(QHOST_ROOT_DIR);
+    // The file browser lists paths from the working folder, which sees the
+    // resource root's files.
+    const RunFolder folder(QHOST_ROOT_DIR);
     HostFileSystem files(QHOST_ROOT_DIR);
     HostSession session(&files, 1600, 1000);
     ASSERT_TRUE(StartSample(session, &error)) << error;

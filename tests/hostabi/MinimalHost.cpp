@@ -1,7 +1,7 @@
 // A host written from include/ alone, linked with the platform library
 // only: it loads the interface module with dlopen, starts it over a render
-// interface and an engine client of its own, trades KeyValues messages with
-// it both ways, and shuts it down. Every failed check is printed; the exit
+// interface, a file system and an engine client of its own, trades KeyValues
+// messages with it both ways, and shuts it down. Every failed check is printed; the exit
 // status is 0 when all hold.
 //
 // Usage: MinimalHost <path of the interface module>
@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "IBaseFileSystem.h"
 #include "IQEngineClient.h"
 #include "IQGUI.h"
 #include "IQXRender.h"
@@ -108,6 +109,20 @@ private:
     DeviceEvents d_events;
 };
 
+// --- File system: holds no files and no modules ------------------------------
+
+class FileSystem final : public IBaseFileSystem
+{
+public:
+    FileHandle_t Open(const char*, const char*, const char*) override { return nullptr; }
+    void Close(FileHandle_t) override {}
+    int Read(void*, int, FileHandle_t) override { return 0; }
+    int Write(const void*, int, FileHandle_t) override { return 0; }
+    int Size(FileHandle_t) override { return -1; }
+    CSysModule LoadModule(const char*, const char*) override { return nullptr; }
+    void UnloadModule(CSysModule) override {}
+};
+
 // --- Engine client: keeps the messages it accepts ----------------------------
 
 class EngineClient final : public IQEngineClient
@@ -140,6 +155,7 @@ private:
 };
 
 Render g_render;
+FileSystem g_files;
 EngineClient g_engine;
 
 void* HostFactory(const char* name, int32_t* returnCode)
@@ -149,6 +165,8 @@ void* HostFactory(const char* name, int32_t* returnCode)
         found = static_cast<IQXRender*>(&g_render);
     else if (Same(name, QENGINECLIENT_INTERFACE_VERSION))
         found = static_cast<IQEngineClient*>(&g_engine);
+    else if (Same(name, FILESYSTEM_INTERFACE_VERSION))
+        found = static_cast<IBaseFileSystem*>(&g_files);
     if (returnCode)
         *returnCode = found ? IFACE_OK : IFACE_FAILED;
     return found;

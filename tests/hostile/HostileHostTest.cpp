@@ -33,6 +33,7 @@ namespace
 {
 struct HostileHostTest : ::testing::Test
 {
+    fs::path folder = fs::current_path();
     fs::path root;
     std::unique_ptr<HostFileSystem> files;
     std::unique_ptr<HostSession> session;
@@ -44,7 +45,8 @@ struct HostileHostTest : ::testing::Test
         if (!HasFatalFailure() && !IsSkipped())
             start();
     }
-    // A copy of the resource root and the module loaded, not started.
+    // A copy of the resource root and the module loaded, not started; the
+    // test works in the copy, where the module writes its GUI log.
     void prepare()
     {
         // The module's GUI system lives as long as the process: ctest runs
@@ -58,6 +60,7 @@ struct HostileHostTest : ::testing::Test
                       root / "resource/UI/lua_scripts/hostile_objects.lua");
         fs::copy_file(fs::path(QHOSTILE_SCRIPT_DIR) / "HostileTwin.layout",
                       root / "resource/UI/layouts/HostileTwin.layout");
+        fs::current_path(root);
 
         std::string error;
         ASSERT_TRUE(LoadEventScript((root / "resource/UI/events/sample.events").string(), &events, &error))
@@ -77,6 +80,7 @@ struct HostileHostTest : ::testing::Test
     {
         session.reset();
         files.reset();
+        fs::current_path(folder);
         if (!root.empty())
             fs::remove_all(root);
     }
@@ -212,23 +216,19 @@ TEST_F(HostileHostTest, AHostsCommaLocaleReachesNoNumberTheModuleReadsOrWrites)
 namespace
 {
 // A host that chose a comma locale for its player before starting the
-// module, its GUI log written into its own folder.
+// module.
 struct CommaLocaleHostTest : HostileHostTest
 {
-    fs::path folder = fs::current_path();
-
     void SetUp() override
     {
         prepare();
         if (HasFatalFailure() || IsSkipped())
             return;
-        fs::current_path(root);
         ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/deps.sh makes the locale de_DE.UTF-8";
     }
     void TearDown() override
     {
         std::setlocale(LC_ALL, "C");
-        fs::current_path(folder);
         HostileHostTest::TearDown();
     }
     static std::string HostNumber()

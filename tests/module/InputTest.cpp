@@ -30,6 +30,7 @@ struct InputTest : ::testing::Test
     RecordingLogger* logger = new RecordingLogger;
     fake::Render render;
     fake::Engine engine;
+    fake::FileSystem fs;
     HostGlobals host{};
     CreateInterfaceFn factories[1] = {&fake::Factories::Serve};
     QGUI::CQGUI* gui = QGUI::CQGUI::GetGlobalObject();
@@ -42,6 +43,7 @@ struct InputTest : ::testing::Test
     {
         fake::Factories::render = &render;
         fake::Factories::engine = &engine;
+        fake::Factories::fileSystem = &fs;
         host.curtime = 1.0f;
         host.frametime = 0.0f;
         ASSERT_TRUE(gui->Init(factories, 1, &host));
@@ -61,6 +63,7 @@ struct InputTest : ::testing::Test
     {
         fake::Factories::render = nullptr;
         fake::Factories::engine = nullptr;
+        fake::Factories::fileSystem = nullptr;
     }
     CEGUI::Window* addWindow(CEGUI::Window* parent, const char* name, float x, float y, float w,
                              float h)

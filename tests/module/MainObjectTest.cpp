@@ -2,6 +2,10 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 #include "FakeHost.h"
 #include "KeyValues.h"
 #include "RecordingLogger.h"
@@ -105,12 +109,40 @@ TEST_F(MainObjectTest, InitStartsTheGuiOverTheHost)
     EXPECT_TRUE(logger->has("QGUI::CQGUI::Init: the interface is already initialised.", CEGUI::Errors));
 }
 
-TEST_F(MainObjectTest, InitWithoutFileSystemOrEngineClientStillStarts)
+TEST_F(MainObjectTest, InitWithoutRenderInterfaceOrFileSystemStartsNothingAndMayBeCalledAgain)
 {
+    fake::Factories::render = nullptr;
+    EXPECT_FALSE(gui->Init(factories, 1, &host));
+    fake::Factories::render = &render;
     fake::Factories::fileSystem = nullptr;
+    EXPECT_FALSE(gui->Init(factories, 1, &host));
+    EXPECT_FALSE(gui->Init(nullptr, 0, &host));
+    EXPECT_EQ(CEGUI::System::getSingletonPtr(), nullptr);
+    EXPECT_FALSE(gui->IsInitialised());
+    const auto missing = [&](const std::string& name) {
+        return std::count(logger->lines.begin(), logger->lines.end(),
+                          std::make_pair("QGUI::CQGUI::Init: no factory of the host serves the interface '" + name +
+                                             "'; the module does not start.",
+                                         CEGUI::Errors));
+    };
+    EXPECT_EQ(missing("QXRender"), 2);
+    EXPECT_EQ(missing("FileSystem001"), 1);
+    EXPECT_EQ(logger->lines.size(), 3u);
+
+    // The host's right factories start it; once shut down, it stays down.
+    fake::Factories::fileSystem = &fs;
+    ASSERT_TRUE(gui->Init(factories, 1, &host));
+    gui->ShutDown();
+    EXPECT_FALSE(gui->Init(factories, 1, &host));
+    EXPECT_TRUE(logger->has("QGUI::CQGUI::Init: the module was shut down and cannot start again until it is "
+                            "loaded anew.",
+                            CEGUI::Errors));
+}
+
+TEST_F(MainObjectTest, InitWithoutEngineClientStillStarts)
+{
     fake::Factories::engine = nullptr;
     ASSERT_TRUE(gui->Init(factories, 1, &host));
-    EXPECT_EQ(gui->GetFileSystem(), nullptr);
     EXPECT_EQ(gui->GetEngineClient(), nullptr);
     EXPECT_EQ(ime()->GetWindow(), nullptr);
     EXPECT_EQ(gui->GetMainWindow(), nullptr);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -286,6 +288,33 @@ TEST_F(PanelTest, ALayoutNotFoundIsOneErrorNamingTheFileThatDiffersOnlyInCase)
     EXPECT_EQ(std::count_if(logger->lines.begin(), logger->lines.end(),
                             [](const auto& l) { return l.second == CEGUI::Errors; }),
               1);
+}
+
+TEST_F(PanelTest, AMissingLayoutRetriedIsLoggedOnceAndAFolderIsNoCaseTwin)
+{
+    // The working folder holds a folder named "retry.layout" where the
+    // layouts are; a script asks for "Retry" and for a 64 KB name each frame.
+    namespace fsys = std::filesystem;
+    const fsys::path before = fsys::current_path();
+    const fsys::path folder = fsys::temp_directory_path() / ("qgui-retry-" + std::to_string(::getpid()));
+    fsys::create_directories(folder / "resource/UI/layouts/retry.layout");
+    fsys::current_path(folder);
+    const std::string ran = run("local gui, long = QGUI.CQGUI:GetGlobalObject(), string.rep('x', 65536) "
+                                "for frame = 1, 3 do for _, name in ipairs({'Retry', long}) do "
+                                "local h = HandleBase:new() gui:CreatePanel(h, name) gui:ReleasePanel(h) h:delete() "
+                                "end end");
+    fsys::current_path(before);
+    fsys::remove_all(folder);
+    ASSERT_EQ(ran, "");
+
+    std::vector<std::string> lines;
+    for (const auto& l : logger->lines)
+        if (l.first.rfind("QGUI::CQGUI::CreatePanel: the layout", 0) == 0)
+            lines.push_back(l.first);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "QGUI::CQGUI::CreatePanel: the layout 'Retry.layout' of the panel 'Retry' was found in no "
+                        "folder searched ('resource\\UI\\layouts\\'); the panel has no window.");
+    EXPECT_LT(lines[1].size(), 2000u);
 }
 
 TEST_F(PanelTest, ALayoutThatGivesNoWindowLeavesAPanelWithoutOne)
@@ -572,5 +601,56 @@ TEST_F(PanelTest, ScriptsThatReleaseOrFreeDuringCreationAreSurvived)
     ASSERT_NE(gui->CreatePanel(&later, "Plain"), nullptr);
     EXPECT_TRUE(gui->AddPanelToRoot(&later));
     gui->Update();
+}
+// The installed stock skin, as a script author loads it beside the module's
+// looks: its frame window's look asks for a rendering surface of its own.
+struct StockSkinPanelTest : PanelTest
+{
+    void addFiles() override
+    {
+        PanelTest::addFiles();
+        const std::string data = QGUI_CEGUI_DATA_DIR;
+        for (const char* file : {"schemes/TaharezLook.scheme", "imagesets/TaharezLook.imageset",
+                                 "looknfeel/TaharezLook.looknfeel", "fonts/DejaVuSans-12.font",
+                                 "fonts/DejaVuSans.ttf"})
+        {
+            std::string path = std::string("resource\\UI\\") + file;
+            std::replace(path.begin(), path.end(), '/', '\\');
+            ASSERT_TRUE(fs.addDiskFile(path, data + "/" + file)) << file;
+        }
+        fs.files["resource\\UI\\layouts\\Stock.layout"] = Layout("TaharezLook/FrameWindow", "StockWnd");
+        fs.files["resource\\UI\\lua_scripts\\Stock.lua"] = "function Stock_on_create() return 0 end";
+    }
+};
+
+TEST_F(StockSkinPanelTest, AStockFrameWindowIsDrawnDirectlyAndItsPngIsWarnedOnce)
+{
+    CEGUI::SchemeManager::getSingleton().createFromFile("TaharezLook.scheme");
+    HandleBase first, second;
+    ASSERT_NE(gui->CreatePanel(&first, "Stock"), nullptr);
+    ASSERT_NE(gui->CreatePanel(&second, "Stock"), nullptr);
+    CEGUI::Window* frame = panelOf(first)->GetWindow();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->isUsingAutoRenderingSurface());
+    EXPECT_EQ(frame->getProperty("AutoRenderingSurface"), "false");
+    ASSERT_TRUE(gui->AddPanelToRoot(&first));
+    gui->Update();
+
+    const auto count = [&](CEGUI::LoggingLevel level) {
+        return std::count_if(logger->lines.begin(), logger->lines.end(),
+                             [&](const auto& l) { return l.second == level; });
+    };
+    EXPECT_EQ(count(CEGUI::Errors), 0);
+    EXPECT_EQ(count(CEGUI::Warnings), 1);
+    EXPECT_TRUE(logger->has("QXUI::CQXTexture: the texture file 'resource\\UI\\imagesets\\TaharezLook.png' is "
+                            "not loaded: the module loads only .tga and .tex texture files; what uses it draws "
+                            "nothing.",
+                            CEGUI::Warnings));
+    EXPECT_EQ(std::count(logger->lines.begin(), logger->lines.end(),
+                         std::make_pair(std::string("QGUI: windows of the type 'TaharezLook/FrameWindow' ask for "
+                                                    "a rendering surface of their own; the module draws them "
+                                                    "directly."),
+                                        CEGUI::Informative)),
+              1);
 }
 } // namespace

@@ -2,6 +2,10 @@
 // calls, while a tooltip is on screen.
 #include "GuiFixture.h"
 
+#include <map>
+#include <string>
+#include <utility>
+
 namespace
 {
 // A style named `name`: font, imageset with the mouse arrow, a tooltip look
@@ -97,6 +101,43 @@ TEST_F(StyleReloadTest, FontsLoadedAgainAreTheLiveFontsAndStillDraw)
     }
     EXPECT_TRUE(CEGUI::ImageManager::getSingleton().isDefined("P-px/g"));
     EXPECT_FALSE(logger->hasPrefix("Deleted image"));
+}
+
+TEST_F(StyleReloadTest, StyleFilesThatCannotBeUsedAreToldOncePerFile)
+{
+    // T's imageset names a .png; the host loads no texture file, makes no
+    // texture for the glyphs of S's font and reads P's looks short.
+    std::string& imageset = fs.files["resource\\UI\\imagesets\\TLook.imageset"];
+    imageset.replace(imageset.find("TLook.tga"), 9, "TLook.png");
+    fs.shortRead["resource\\UI\\looknfeel\\P.looknfeel"] = 10;
+    render.failLoad = true;
+    render.failCreate = true;
+    const QGUIRect box{10, 10, 200, 40};
+    const QGUIColours white{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+    for (int round = 0; round < 2; ++round)
+        for (const char* style : {"S", "T", "P"})
+        {
+            gui->LoadUIStyle(style);
+            gui->DrawText("aaa", &box, &white, nullptr, 0, 0, nullptr);
+        }
+
+    std::map<std::pair<std::string, CEGUI::LoggingLevel>, int> told;
+    for (const auto& l : logger->lines)
+        if (l.first.rfind("QXUI::", 0) == 0)
+            ++told[l];
+    for (const auto& t : told)
+        EXPECT_EQ(t.second, 1) << t.first.first;
+    const std::string notLoaded = "QXUI::CQXTexture: the texture file 'resource\\UI\\imagesets\\";
+    EXPECT_TRUE(told.count({notLoaded + "SLook.tga' is not loaded: the host could not load it; what uses it draws "
+                            "nothing.",
+                            CEGUI::Warnings}));
+    EXPECT_TRUE(told.count({notLoaded + "TLook.png' is not loaded: the module loads only .tga and .tex texture "
+                                        "files; what uses it draws nothing.",
+                            CEGUI::Warnings}));
+    EXPECT_TRUE(told.count({"QXUI::CQXResourceProvider: the file 'resource\\UI\\looknfeel\\P.looknfeel' could not "
+                            "be read whole through the host's file system; it is read as empty.",
+                            CEGUI::Warnings}));
+    EXPECT_TRUE(logger->hasPrefix("QXUI::CQXTexture: the host could not create a "));
 }
 
 TEST_F(StyleReloadTest, StylesLoadedFromTheStylesOwnCallsWhileATooltipShows)

@@ -431,10 +431,8 @@ TEST(ScriptedEndToEndTest, PanelChildWalksIntoTabPagesAndNamesAPathItCannotWalk)
 {
     if (CEGUI::System::getSingletonPtr())
         GTEST_SKIP() << "another test of this process already started the GUI system";
-    char folder[] = "/tmp/qgui_panel_child_XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    const RunFolder folder(QHOST_ROOT_DIR);
     {
-        InFolder inOwn(folder);
         std::string error;
         HostFileSystem files(QHOST_ROOT_DIR);
         HostSession session(&files, 1024, 768);
@@ -449,8 +447,7 @@ TEST(ScriptedEndToEndTest, PanelChildWalksIntoTabPagesAndNamesAPathItCannotWalk)
         session.callScript("qx_set_text", {text("QXChatPanel_Wnd"), text("Tabs/Guild/Name"), text("x")});
         session.shutDown();
     }
-    std::ifstream log(std::string(folder) + "/CEGUI.log");
+    std::ifstream log("CEGUI.log");
     const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(logged.find("qx_panel_child: 'QXChatPanel_Wnd/Tabs' has no window 'Guild'"), std::string::npos);
-    std::filesystem::remove_all(folder);
 }

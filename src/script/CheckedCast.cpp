@@ -29,6 +29,7 @@ extern "C" {
 
 #include "core/WindowDestruction.h"
 #include "script/DeliveredEventArgs.h"
+#include "script/MainPackageAdapters.h"
 #include "script/ScriptClassTable.h"
 
 namespace QGUI
@@ -92,22 +93,6 @@ bool HasBase(lua_State* L, const std::string& type, const std::string& base)
     return found;
 }
 
-// Whether tolua frees the object with its userdata: the script made it.
-bool IsOwnedByScript(lua_State* L, const void* object)
-{
-    lua_getfield(L, LUA_REGISTRYINDEX, "tolua_gc");
-    bool owned = false;
-    if (lua_istable(L, -1))
-    {
-        lua_pushlightuserdata(L, const_cast<void*>(object));
-        lua_rawget(L, -2);
-        owned = !lua_isnil(L, -1);
-        lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
-    return owned;
-}
-
 // Whether the cast of the object of the family, held as source, to the
 // class asked for is refused; if so, what the object is goes into real.
 bool RefusedInFamily(lua_State* L, const std::string& source, const ScriptClass& target,
@@ -129,7 +114,7 @@ bool RefusedInFamily(lua_State* L, const std::string& source, const ScriptClass&
     // Arguments a script kept after their event are gone, unless the
     // script made them itself.
     if (std::strcmp(target.family, kEventArgsFamily) == 0 &&
-        !CDeliveredEventArgs::IsDelivered(object) && !IsOwnedByScript(L, object))
+        !CDeliveredEventArgs::IsDelivered(object) && !MainPackageAdapters::IsScriptOwned(L, object))
     {
         std::snprintf(real, sizeof(real), "event arguments kept after their event");
         return true;

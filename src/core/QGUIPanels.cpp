@@ -85,7 +85,9 @@ int CQGUI::runPanelScriptOnce(const std::string& file)
 
 IPanel* CQGUI::CreatePanel(HandleBase* handle, const char* name)
 {
-    QGUI_OPEN_CALL_SCOPE(nullptr);
+    if (!IsRunning())
+        return nullptr;
+    const CModuleCallScope scope;
     if (!handle)
         return nullptr;
     if (!m_Panels.allocate(*handle))
@@ -198,13 +200,17 @@ IPanel* CQGUI::CreatePanel(HandleBase* handle, const char* name)
 
 IPanel* CQGUI::QueryPanel(HandleBase* handle)
 {
-    QGUI_OPEN_CALL_SCOPE(nullptr);
+    if (!IsRunning())
+        return nullptr;
+    const CModuleCallScope scope;
     return handle ? m_Panels.get(*handle) : nullptr;
 }
 
 void CQGUI::ReleasePanel(HandleBase* handle)
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     if (!handle || !m_Panels.isValid(*handle))
         return;
     const HandleBase released = *handle;
@@ -215,7 +221,9 @@ void CQGUI::ReleasePanel(HandleBase* handle)
 
 void CQGUI::ReleasePanelObject(IPanel* panel)
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     HandleBase handle;
     if (panel && m_Panels.handleOf(panel, handle))
         ReleasePanel(&handle);
@@ -223,7 +231,9 @@ void CQGUI::ReleasePanelObject(IPanel* panel)
 
 void CQGUI::ReleaseRootPanel(HandleBase* handle)
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     if (!handle || !m_Panels.isValid(*handle))
         return;
     const HandleBase released = *handle;
@@ -252,7 +262,9 @@ void CQGUI::releaseWindow(CPanel* panel, bool asRoot)
 
 IPanel* CQGUI::CreateSheetPanel(HandleBase* handle, bool makeSheet)
 {
-    QGUI_OPEN_CALL_SCOPE(nullptr);
+    if (!IsRunning())
+        return nullptr;
+    const CModuleCallScope scope;
     IPanel* panel = CreatePanel(handle, nullptr);
     if (panel && makeSheet)
         SetPanelAsSheet(handle, 1);
@@ -262,7 +274,9 @@ IPanel* CQGUI::CreateSheetPanel(HandleBase* handle, bool makeSheet)
 
 bool CQGUI::SetPanelAsSheet(HandleBase* handle, int flag)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     CPanel* panel = livePanel(handle);
     if (!panel || flag != 1)
         return false;
@@ -276,7 +290,9 @@ bool CQGUI::SetPanelAsSheet(HandleBase* handle, int flag)
 
 void CQGUI::HidePanel(HandleBase* handle)
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     if (CPanel* panel = livePanel(handle))
     {
         CEGUI::Window* window = panel->GetWindow();
@@ -289,7 +305,9 @@ void CQGUI::HidePanel(HandleBase* handle)
 
 bool CQGUI::AddToChildPanel(HandleBase* parent, HandleBase* child)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     CPanel* p = livePanel(parent);
     CPanel* c = livePanel(child);
     if (!p || !c)
@@ -308,7 +326,9 @@ bool CQGUI::AddToChildPanel(HandleBase* parent, HandleBase* child)
 
 bool CQGUI::AddPanelToRoot(HandleBase* handle)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     CPanel* panel = livePanel(handle);
     if (!panel)
         return false;
@@ -327,7 +347,9 @@ bool CQGUI::AddPanelToRoot(HandleBase* handle)
 
 bool CQGUI::RedrawPanel(HandleBase* handle)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     CPanel* panel = livePanel(handle);
     if (!panel)
         return false;
@@ -337,7 +359,9 @@ bool CQGUI::RedrawPanel(HandleBase* handle)
 
 bool CQGUI::EnablePanel(HandleBase* handle, bool enable)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     CPanel* panel = livePanel(handle);
     if (!panel)
         return false;
@@ -350,14 +374,18 @@ bool CQGUI::EnablePanel(HandleBase* handle, bool enable)
 
 bool CQGUI::IsPanelActive(HandleBase* handle)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     CPanel* panel = livePanel(handle);
     return panel && panel->GetWindow()->isActive();
 }
 
 bool CQGUI::ShowPanel(HandleBase* handle, bool show)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     if (!livePanel(handle))
         return false;
     const HandleBase shown = *handle;
@@ -382,20 +410,26 @@ bool CQGUI::ShowPanel(HandleBase* handle, bool show)
 
 bool CQGUI::IsPanelVisible(HandleBase* handle)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     CPanel* panel = livePanel(handle);
     return panel && panel->GetWindow()->isEffectiveVisible();
 }
 
 bool CQGUI::IsPanelValid(HandleBase* handle)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     return livePanel(handle) != nullptr;
 }
 
 bool CQGUI::MovePanelToFront(HandleBase* handle, bool front)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     CPanel* panel = livePanel(handle);
     if (!panel)
         return false;
@@ -411,14 +445,18 @@ bool CQGUI::MovePanelToFront(HandleBase* handle, bool front)
 
 const char* CQGUI::GetPanelName(HandleBase* handle)
 {
-    QGUI_OPEN_CALL_SCOPE(nullptr);
+    if (!IsRunning())
+        return nullptr;
+    const CModuleCallScope scope;
     CPanel* panel = livePanel(handle);
     return panel ? panel->GetWindowName().c_str() : nullptr;
 }
 
 void CQGUI::FirePanelEvent(HandleBase* handle, const char* eventName)
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     CPanel* panel = livePanel(handle);
     if (!panel)
         return;

@@ -12,6 +12,7 @@
 
 #include "IWebCtrl.h"
 #include "KeyValues.h"
+#include "core/GuiContexts.h"
 #include "core/GuiLog.h"
 #include "core/HostCallGuard.h"
 #include "core/IMEBase.h"
@@ -353,7 +354,11 @@ void CQGUI::Update()
     if (!paused)
         guardHostCall("Update", [this] {
             m_WindowRegistry.refreshShownWindows();
-            CEGUI::System::getSingleton().renderAllGUIContexts();
+            // Drawn without emptying the dead pool at once: this frame may
+            // be drawn while an event is delivered (a game's modal loop
+            // inside a handler's message); the pool empties when the
+            // outermost call ends.
+            CGuiContexts::DrawAll();
         });
 
     g_fGcCountdown -= frame;

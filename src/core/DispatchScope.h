@@ -21,7 +21,12 @@ public:
     };
 
     explicit CDispatchScope(Kind kind) : m_Kind(kind) { ++s_Depth; }
-    ~CDispatchScope();
+    ~CDispatchScope()
+    {
+        --s_Depth;
+        if (m_Kind == Call && s_CleanWaiting)
+            CleanWaitingDeadPool();
+    }
     CDispatchScope(const CDispatchScope&) = delete;
     CDispatchScope& operator=(const CDispatchScope&) = delete;
 

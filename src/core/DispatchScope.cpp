@@ -20,13 +20,6 @@ void CleanDeadPool()
 }
 } // namespace
 
-CDispatchScope::~CDispatchScope()
-{
-    --s_Depth;
-    if (m_Kind == Call)
-        CleanWaitingDeadPool();
-}
-
 void CDispatchScope::RequestDeadPoolClean()
 {
     if (s_Depth > 0)

@@ -1,9 +1,9 @@
 // The module's calls and the script handlers of events mark the time the GUI
 // library may be delivering an event: a window that a handler destroys then
 // sits in the library's dead pool while the library still walks its event.
-// A script's request to empty the dead pool meanwhile waits until the
-// outermost call ends (and the library's own emptying after each frame's
-// drawing takes it otherwise); outside it empties the pool at once.
+// Every request to empty the dead pool meanwhile (a script's cleanDeadPool,
+// the drawing of a frame, also one drawn by a script or by a nested Update)
+// waits until the outermost call ends; outside it empties the pool at once.
 #pragma once
 
 namespace QGUI
@@ -21,7 +21,12 @@ public:
     };
 
     explicit CDispatchScope(Kind kind) : m_Kind(kind) { ++s_Depth; }
-    ~CDispatchScope();
+    ~CDispatchScope()
+    {
+        --s_Depth;
+        if (m_Kind == Call && s_CleanWaiting)
+            CleanWaitingDeadPool();
+    }
     CDispatchScope(const CDispatchScope&) = delete;
     CDispatchScope& operator=(const CDispatchScope&) = delete;
 

@@ -13,6 +13,7 @@
 #include "IWebCtrl.h"
 #include "KeyValues.h"
 #include "core/DirectDrawing.h"
+#include "core/GuiContexts.h"
 #include "core/GuiLog.h"
 #include "core/HostCallGuard.h"
 #include "core/IMEBase.h"
@@ -180,7 +181,7 @@ bool CQGUI::Init(CreateInterfaceFn* factories, int32_t count, HostGlobals* host)
         }
     }
     // The module does not run yet, so the scope every running operation
-    // holds (QGUI_OPEN_CALL_SCOPE) is taken here.
+    // holds (CModuleCallScope) is taken here without the check.
     const CModuleCallScope scope;
     return guardHostCall("Init", false, [&] { return initSteps(factories, count, host); });
 }
@@ -286,7 +287,9 @@ bool CQGUI::initSteps(CreateInterfaceFn* factories, int32_t count, HostGlobals* 
 
 void CQGUI::ShutDown()
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     guardHostCall("ShutDown", [this] {
         char line[128];
         std::snprintf(line, sizeof(line), "QGUI::CQGUI::ShutDown: CostAll = %d(dl)",
@@ -301,7 +304,9 @@ void CQGUI::ShutDown()
 
 void CQGUI::Activate()
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     m_bActive = true;
     m_fNextFocusPoll = 0.0f;
     m_MarkedWindowNames.clear();
@@ -310,7 +315,9 @@ void CQGUI::Activate()
 
 void CQGUI::Deactivate()
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     m_bActive = false;
     m_fNextFocusPoll = 0.0f;
     m_MarkedWindowNames.clear();
@@ -319,25 +326,33 @@ void CQGUI::Deactivate()
 
 bool CQGUI::IsActive()
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     return m_bActive;
 }
 
 void CQGUI::SetHostFlag(bool flag)
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     m_bHostFlag = flag;
 }
 
 HostGlobals* CQGUI::GetHostGlobals()
 {
-    QGUI_OPEN_CALL_SCOPE(nullptr);
+    if (!IsRunning())
+        return nullptr;
+    const CModuleCallScope scope;
     return m_pHostGlobals;
 }
 
 void CQGUI::Update()
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     if (!m_pHostGlobals)
         return;
     for (int32_t& o : m_StatusOverrides)
@@ -361,7 +376,11 @@ void CQGUI::Update()
     if (!paused)
         guardHostCall("Update", [this] {
             m_WindowRegistry.refreshShownWindows();
-            CEGUI::System::getSingleton().renderAllGUIContexts();
+            // Drawn without emptying the dead pool at once: this frame may
+            // be drawn while an event is delivered (a game's modal loop
+            // inside a handler's message); the pool empties when the
+            // outermost call ends.
+            CGuiContexts::DrawAll();
         });
 
     g_fGcCountdown -= frame;
@@ -425,7 +444,9 @@ void CQGUI::postSounds()
 
 void CQGUI::playSoundEffect(int32_t x, int32_t y, const char* name)
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     if (!name)
         return;
     for (const SoundRequest& r : m_SoundQueue)
@@ -438,7 +459,9 @@ void CQGUI::playSoundEffect(int32_t x, int32_t y, const char* name)
 
 void CQGUI::QueueGuideCmdText(const char* first, const char* second, int a, int b, int c)
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     m_GuideTexts.push_back(GuideCmdText{first ? first : "", second ? second : "", a, b, c});
 }
 
@@ -448,7 +471,9 @@ void CQGUI::QueueGuideCmdText(const char* first, const char* second, int a, int 
 // Marked names: kept, as the operation asks; always true.
 bool CQGUI::MarkWindowName(const char* name)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     if (name)
         m_MarkedWindowNames.insert(name);
     return true;
@@ -456,7 +481,9 @@ bool CQGUI::MarkWindowName(const char* name)
 // Marked names: true when the name was marked.
 bool CQGUI::UnmarkWindowName(const char* name)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     return name && m_MarkedWindowNames.erase(name) > 0;
 }
 

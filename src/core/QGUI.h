@@ -30,23 +30,14 @@ class CQXRenerder;
 class CQXResourceProvider;
 }
 
-// Opens the scope of an operation of the main object or the input method,
-// or leaves it at once with the operation's failure answer unless the
-// module runs (Init made the GUI system and ShutDown has not come):
-// QGUI_OPEN_CALL_SCOPE(false), or QGUI_OPEN_CALL_SCOPE() in an operation
-// without a result. Every operation starts with it, so a host or script
-// that calls before start-up or after shut-down gets that answer and nothing
-// is touched. The scope (QGUI::CModuleCallScope) lasts for the rest of the
-// operation.
-#define QGUI_OPEN_CALL_SCOPE(...)                  \
-    if (!::QGUI::CQGUI::IsRunning())               \
-        return __VA_ARGS__;                        \
-    const ::QGUI::CModuleCallScope qguiCallScope
-
 namespace QGUI
 {
-// What an operation holds while it runs: numbers are read and written in
-// the "C" locale, whatever the host or a script set with setlocale (the GUI
+// What an operation of the main object or the input method holds while it
+// runs. Every operation first answers its failure value at once unless the
+// module runs (CQGUI::IsRunning), so a host or script that calls before
+// start-up or after shut-down touches nothing; then it holds this scope for
+// the rest of the operation. Inside, numbers are read and written in the
+// "C" locale, whatever the host or a script set with setlocale (the GUI
 // library reads the numbers of looks, layouts and properties through the C
 // library, and Lua's number texts follow the locale too); and the GUI
 // library's dead pool is emptied only once the outermost operation ends.
@@ -84,7 +75,7 @@ public:
     // The one main object (also what "QGUI001" hands out).
     static CQGUI* GetGlobalObject();
     // Whether the module runs: Init made the GUI system, ShutDown has not
-    // come (see QGUI_OPEN_CALL_SCOPE).
+    // come. Every operation checks it first (see CModuleCallScope).
     static bool IsRunning();
 
     bool Init(CreateInterfaceFn* factories, int32_t count, HostGlobals* host) override;

@@ -48,7 +48,9 @@ int32_t Scale(int32_t value, float scale, bool inverse)
 
 void CQGUI::UpdateDisplaySize()
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     if (!m_pRenderer)
         return;
     guardHostCall("UpdateDisplaySize", [this] {
@@ -102,7 +104,9 @@ void CQGUI::pullFrameWindowsOnScreen(CEGUI::Window* sheet)
 
 void CQGUI::OnDisplaySizeChanged()
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     if (!m_pRenderer)
         return;
     guardHostCall("OnDisplaySizeChanged", [this] {
@@ -137,7 +141,9 @@ void CQGUI::OnDisplaySizeChanged()
 // offset step aside, when the record asks for it) and the answer is true.
 bool CQGUI::TransformScreenRect(QGUIRect* rect, bool inverse)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     if (!rect || !m_pEngineClient)
         return true;
     const QDisplayMode* mode = m_pEngineClient->GetDisplayMode();
@@ -167,32 +173,42 @@ bool CQGUI::TransformScreenRect(QGUIRect* rect, bool inverse)
 // The foreign module's factory; only index 0 is valid.
 CreateInterfaceFn CQGUI::GetInterfaceFactory(int index)
 {
-    QGUI_OPEN_CALL_SCOPE(nullptr);
+    if (!IsRunning())
+        return nullptr;
+    const CModuleCallScope scope;
     return index == 0 ? m_pForeignFactory : nullptr;
 }
 
 // The engine client's main-window record, or null without an engine client.
 const void* CQGUI::GetMainWindow()
 {
-    QGUI_OPEN_CALL_SCOPE(nullptr);
+    if (!IsRunning())
+        return nullptr;
+    const CModuleCallScope scope;
     return m_pEngineClient ? m_pEngineClient->GetMainWindow() : nullptr;
 }
 
 bool CQGUI::HasHTMLWindow()
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     return m_WebWindows.IsAnyOpen();
 }
 
 bool CQGUI::IsWebCtrlMessage(uintptr_t message)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     return m_pWebCtrlMgr && m_pWebCtrlMgr->PreTranslateMessage(message) != 0;
 }
 
 int32_t CQGUI::GetUserValue()
 {
-    QGUI_OPEN_CALL_SCOPE(0);
+    if (!IsRunning())
+        return 0;
+    const CModuleCallScope scope;
     return m_nUserValue;
 }
 

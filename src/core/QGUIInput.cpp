@@ -127,7 +127,9 @@ bool CQGUI::getStatusFlag(int status) const
 
 bool CQGUI::IsStatusOn(int32_t status)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     if (status < 0 || status >= QGUI_STATUS_COUNT)
         return false;
     if (status != QGUI_STATUS_MOUSE_OVER_UI)
@@ -162,7 +164,9 @@ bool CQGUI::IsStatusOn(int32_t status)
 
 float CQGUI::GetStatusDuration(int32_t status)
 {
-    QGUI_OPEN_CALL_SCOPE(0.0f);
+    if (!IsRunning())
+        return 0.0f;
+    const CModuleCallScope scope;
     if (status < 0 || status >= QGUI_STATUS_COUNT)
         return 0.0f;
     if (m_PressTimes[status] == 0.0f)
@@ -172,7 +176,9 @@ float CQGUI::GetStatusDuration(int32_t status)
 
 bool CQGUI::SetStatus(int32_t status, int32_t value)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     // Statuses outside the table are refused rather than written anywhere.
     if (status < 0 || status >= QGUI_STATUS_COUNT)
         return false;
@@ -182,7 +188,9 @@ bool CQGUI::SetStatus(int32_t status, int32_t value)
 
 bool CQGUI::GetMousePosition(int32_t* x, int32_t* y)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     CEGUI::GUIContext* ctx = Context();
     if (!ctx)
         return false;
@@ -231,7 +239,9 @@ void CQGUI::onMouseLeaveWindow()
 
 void CQGUI::ShowSystemCursor(bool show)
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     if (m_bSystemCursorForced == show)
         return;
     m_bSystemCursorForced = show;
@@ -240,7 +250,9 @@ void CQGUI::ShowSystemCursor(bool show)
 
 void CQGUI::onImeChar(uint16_t unit)
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     if (CEGUI::GUIContext* ctx = Context())
         GetGlobalObject()->guardHostCall("onImeChar", [ctx, unit] { ctx->injectChar(unit); });
 }
@@ -275,7 +287,9 @@ bool CQGUI::injectAnsiChar(uint16_t c)
 
 bool CQGUI::ProcessMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     if (!m_pHostGlobals)
         return false;
     return guardHostCall("ProcessMessage", false,

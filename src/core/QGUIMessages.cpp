@@ -36,7 +36,9 @@ bool CQGUI::convertKeyValToLocal(KeyValues* node)
 
 bool CQGUI::SendKeyVal(KeyValues* message)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     if (!message)
         return false;
     convertKeyValToLocal(message);
@@ -55,7 +57,9 @@ bool CQGUI::SendKeyVal(KeyValues* message)
 
 bool CQGUI::QueryKeyVal(KeyValues* request, KeyValues* reply)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     if (!request || !reply || !m_pEngineClient)
         return false;
     convertKeyValToLocal(request);
@@ -66,7 +70,9 @@ bool CQGUI::QueryKeyVal(KeyValues* request, KeyValues* reply)
 // parser): a false answer always leaves the message with its caller.
 bool CQGUI::RecvKeyVal(KeyValues* message)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     if (!message || !m_pScriptSystem)
         return false;
     bool taken = false;

@@ -85,7 +85,9 @@ int CQGUI::runPanelScriptOnce(const std::string& file)
 
 IPanel* CQGUI::CreatePanel(HandleBase* handle, const char* name)
 {
-    QGUI_OPEN_CALL_SCOPE(nullptr);
+    if (!IsRunning())
+        return nullptr;
+    const CModuleCallScope scope;
     if (!handle)
         return nullptr;
     if (!m_Panels.allocate(*handle))
@@ -200,13 +202,17 @@ IPanel* CQGUI::CreatePanel(HandleBase* handle, const char* name)
 
 IPanel* CQGUI::QueryPanel(HandleBase* handle)
 {
-    QGUI_OPEN_CALL_SCOPE(nullptr);
+    if (!IsRunning())
+        return nullptr;
+    const CModuleCallScope scope;
     return handle ? m_Panels.get(*handle) : nullptr;
 }
 
 void CQGUI::ReleasePanel(HandleBase* handle)
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     if (!handle || !m_Panels.isValid(*handle))
         return;
     const HandleBase released = *handle;
@@ -217,7 +223,9 @@ void CQGUI::ReleasePanel(HandleBase* handle)
 
 void CQGUI::ReleasePanelObject(IPanel* panel)
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     HandleBase handle;
     if (panel && m_Panels.handleOf(panel, handle))
         ReleasePanel(&handle);
@@ -225,7 +233,9 @@ void CQGUI::ReleasePanelObject(IPanel* panel)
 
 void CQGUI::ReleaseRootPanel(HandleBase* handle)
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     if (!handle || !m_Panels.isValid(*handle))
         return;
     const HandleBase released = *handle;
@@ -254,7 +264,9 @@ void CQGUI::releaseWindow(CPanel* panel, bool asRoot)
 
 IPanel* CQGUI::CreateSheetPanel(HandleBase* handle, bool makeSheet)
 {
-    QGUI_OPEN_CALL_SCOPE(nullptr);
+    if (!IsRunning())
+        return nullptr;
+    const CModuleCallScope scope;
     IPanel* panel = CreatePanel(handle, nullptr);
     if (panel && makeSheet)
         SetPanelAsSheet(handle, 1);
@@ -264,7 +276,9 @@ IPanel* CQGUI::CreateSheetPanel(HandleBase* handle, bool makeSheet)
 
 bool CQGUI::SetPanelAsSheet(HandleBase* handle, int flag)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     CPanel* panel = livePanel(handle);
     if (!panel || flag != 1)
         return false;
@@ -278,7 +292,9 @@ bool CQGUI::SetPanelAsSheet(HandleBase* handle, int flag)
 
 void CQGUI::HidePanel(HandleBase* handle)
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     if (CPanel* panel = livePanel(handle))
     {
         CEGUI::Window* window = panel->GetWindow();
@@ -291,7 +307,9 @@ void CQGUI::HidePanel(HandleBase* handle)
 
 bool CQGUI::AddToChildPanel(HandleBase* parent, HandleBase* child)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     CPanel* p = livePanel(parent);
     CPanel* c = livePanel(child);
     if (!p || !c)
@@ -310,7 +328,9 @@ bool CQGUI::AddToChildPanel(HandleBase* parent, HandleBase* child)
 
 bool CQGUI::AddPanelToRoot(HandleBase* handle)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     CPanel* panel = livePanel(handle);
     if (!panel)
         return false;
@@ -329,7 +349,9 @@ bool CQGUI::AddPanelToRoot(HandleBase* handle)
 
 bool CQGUI::RedrawPanel(HandleBase* handle)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     CPanel* panel = livePanel(handle);
     if (!panel)
         return false;
@@ -339,7 +361,9 @@ bool CQGUI::RedrawPanel(HandleBase* handle)
 
 bool CQGUI::EnablePanel(HandleBase* handle, bool enable)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     CPanel* panel = livePanel(handle);
     if (!panel)
         return false;
@@ -352,14 +376,18 @@ bool CQGUI::EnablePanel(HandleBase* handle, bool enable)
 
 bool CQGUI::IsPanelActive(HandleBase* handle)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     CPanel* panel = livePanel(handle);
     return panel && panel->GetWindow()->isActive();
 }
 
 bool CQGUI::ShowPanel(HandleBase* handle, bool show)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     if (!livePanel(handle))
         return false;
     const HandleBase shown = *handle;
@@ -384,20 +412,26 @@ bool CQGUI::ShowPanel(HandleBase* handle, bool show)
 
 bool CQGUI::IsPanelVisible(HandleBase* handle)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     CPanel* panel = livePanel(handle);
     return panel && panel->GetWindow()->isEffectiveVisible();
 }
 
 bool CQGUI::IsPanelValid(HandleBase* handle)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     return livePanel(handle) != nullptr;
 }
 
 bool CQGUI::MovePanelToFront(HandleBase* handle, bool front)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     CPanel* panel = livePanel(handle);
     if (!panel)
         return false;
@@ -413,14 +447,18 @@ bool CQGUI::MovePanelToFront(HandleBase* handle, bool front)
 
 const char* CQGUI::GetPanelName(HandleBase* handle)
 {
-    QGUI_OPEN_CALL_SCOPE(nullptr);
+    if (!IsRunning())
+        return nullptr;
+    const CModuleCallScope scope;
     CPanel* panel = livePanel(handle);
     return panel ? panel->GetWindowName().c_str() : nullptr;
 }
 
 void CQGUI::FirePanelEvent(HandleBase* handle, const char* eventName)
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     CPanel* panel = livePanel(handle);
     if (!panel)
         return;

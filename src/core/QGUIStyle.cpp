@@ -88,7 +88,9 @@ void UseStyleTooltip(CEGUI::GUIContext& ctx, const CEGUI::String& type)
 
 bool CQGUI::LoadUIStyle(const char* style)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     if (!style)
         return false;
     const CEGUI::String s = StringFromUtf8(style);
@@ -154,7 +156,9 @@ bool CQGUI::LoadUIStyle(const char* style)
 
 void CQGUI::ReloadStyleImageset(const char* style, const char* variant, const char* ext)
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     if (!style)
         return;
     const CEGUI::String imageset = StringFromUtf8(style) + "Look";

@@ -164,7 +164,9 @@ void CWindowRegistry::refresh(CEGUI::Window* window) const
 
 void CQGUI::RegisterGameWindow(CEGUI::Window* window)
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     m_WindowRegistry.registerGameWindow(window);
 }
 
@@ -175,20 +177,26 @@ void CQGUI::UnregisterGameWindow(CEGUI::Window* window)
 
 bool CQGUI::IsGameWindowRegistered(CEGUI::Window* window)
 {
-    QGUI_OPEN_CALL_SCOPE(false);
+    if (!IsRunning())
+        return false;
+    const CModuleCallScope scope;
     return m_WindowRegistry.isGameWindowRegistered(window);
 }
 
 void CQGUI::RefreshWindowsByName(const char* key)
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     if (key)
         m_WindowRegistry.refreshWindowsByName(key);
 }
 
 void CQGUI::RegisterWindowByName(CEGUI::Window* window, const char* key)
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     if (key)
         m_WindowRegistry.registerWindowByName(window, key);
 }
@@ -201,7 +209,9 @@ void CQGUI::UnregisterWindowByName(CEGUI::Window* window, const char* key)
 
 void CQGUI::BindWindowToObject(CEGUI::Window* window, int objectId)
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     m_WindowRegistry.bindWindowToObject(window, objectId);
 }
 
@@ -212,13 +222,17 @@ void CQGUI::UnbindWindowFromObject(CEGUI::Window* window, int objectId)
 
 void CQGUI::RefreshObjectWindows(int objectId)
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     m_WindowRegistry.refreshObjectWindows(objectId);
 }
 
 void CQGUI::RebindObjectWindows(int oldId, int newId)
 {
-    QGUI_OPEN_CALL_SCOPE();
+    if (!IsRunning())
+        return;
+    const CModuleCallScope scope;
     m_WindowRegistry.rebindObjectWindows(oldId, newId);
 }
 } // namespace QGUI

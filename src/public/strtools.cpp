@@ -45,7 +45,9 @@ locale_t NumberTextLocale()
 
 CNumberTextScope::CNumberTextScope() : m_previous(static_cast<locale_t>(0))
 {
-    if (locale_t c = NumberTextLocale())
+    // A thread in an outer scope uses the "C" locale already.
+    const locale_t c = NumberTextLocale();
+    if (c && uselocale(static_cast<locale_t>(0)) != c)
         m_previous = uselocale(c);
 }
 

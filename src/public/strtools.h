@@ -38,15 +38,11 @@ inline bool IsAsciiText(const char* text, size_t length)
     return true;
 }
 // The length of a terminated text, and whether all its bytes are below
-// 0x80, in one pass.
+// 0x80 (the length by the C library's strlen, the bytes a word at a time).
 inline bool MeasureAsciiText(const char* text, size_t& length)
 {
-    unsigned char bits = 0;
-    const char* p = text;
-    for (; *p; ++p)
-        bits |= static_cast<unsigned char>(*p);
-    length = static_cast<size_t>(p - text);
-    return bits < 0x80;
+    length = std::strlen(text);
+    return IsAsciiText(text, length);
 }
 // UTF-8 to the local code page and back, through both buffers; the result is
 // the narrow buffer (plain ASCII is copied there unconverted when the local
@@ -59,7 +55,7 @@ const char* AnsiToUtf8(const char* text, const char* defaultValue);
 // as the decimal point, no digit grouping), whatever a host or script set
 // with setlocale. StrSnprintf and WideSprintf hold one; other printf- or
 // scanf-style number conversions (the GUI library's property helpers among
-// them) are made inside one.
+// them) are made inside one. A scope inside another switches nothing.
 class CNumberTextScope
 {
 public:

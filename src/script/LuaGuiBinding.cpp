@@ -1,7 +1,10 @@
-// Opening the GUI library's Lua binding: CEGUI's own binding, then the
-// scripts' subscribeEvent in place of the binding's, with the connection
+// Opening the GUI library's Lua binding: CEGUI's own binding, its functions
+// wrapped so that the texts scripts hand them are checked (BindingTexts.h),
+// then the scripts' subscribeEvent in place of the binding's, with the connection
 // object it hands back (QGUI.EventConnection), and the window manager's
-// cleanDeadPool, which waits while an event is being delivered.
+// cleanDeadPool and the GUI system's renderAllGUIContexts, which empty the
+// dead pool only once the outermost call is through (with the GUI system's
+// createGUIContext and destroyGUIContext, followed for the drawing).
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -18,6 +21,7 @@ extern "C" {
 #include <tolua++.h>
 
 #include "core/DispatchScope.h"
+#include "core/GuiContexts.h"
 #include "script/BindingTexts.h"
 #include "script/LuaEventFunctor.h"
 #include "script/LuaScriptInternal.h"
@@ -206,27 +210,48 @@ int SubscribeRenderTarget(lua_State* L)
     return SubscribeEvent(L, "CEGUI::RenderTarget", &RenderTargetAsEventSet);
 }
 
-// --- the connection object ---------------------------------------------------
+// --- method calls ----------------------------------------------------------
 
-QGUI::EventConnection* ConnectionSelf(lua_State* L, const char* function)
+// The checks tolua++ makes of a call of the method `function` of class
+// `type`: self of that type and not null, then one object of each of the
+// `count` types `args` (nil refused), then nothing more; a failed check
+// raises the binding's error. Answers self.
+void* MethodSelf(lua_State* L, const char* type, const char* function,
+                 const char* const* args = nullptr, int count = 0)
 {
+    char message[96];
     tolua_Error err;
-    if (!tolua_isusertype(L, 1, kConnectionType, 0, &err) || !tolua_isnoobj(L, 2, &err))
+    bool fits = tolua_isusertype(L, 1, type, 0, &err) != 0;
+    for (int i = 0; fits && i < count; ++i)
     {
-        char message[64];
+        fits = tolua_isusertype(L, 2 + i, args[i], 0, &err) && !lua_isnil(L, 2 + i);
+        if (!fits)
+        {
+            err.index = 2 + i;
+            err.array = 0;
+            err.type = args[i];
+        }
+    }
+    if (!fits || !tolua_isnoobj(L, 2 + count, &err))
+    {
         std::snprintf(message, sizeof(message), "#ferror in function '%s'.", function);
         tolua_error(L, message, &err);
         return nullptr;
     }
-    QGUI::EventConnection* self =
-        static_cast<QGUI::EventConnection*>(tolua_tousertype(L, 1, nullptr));
+    void* self = tolua_tousertype(L, 1, nullptr);
     if (!self)
     {
-        char message[64];
         std::snprintf(message, sizeof(message), "invalid 'self' in function '%s'", function);
         tolua_error(L, message, nullptr);
     }
     return self;
+}
+
+// --- the connection object ---------------------------------------------------
+
+QGUI::EventConnection* ConnectionSelf(lua_State* L, const char* function)
+{
+    return static_cast<QGUI::EventConnection*>(MethodSelf(L, kConnectionType, function));
 }
 
 int ConnectionConnected(lua_State* L)
@@ -260,26 +285,62 @@ int ConnectionCollect(lua_State* L)
     return 0;
 }
 
-// --- the dead pool ------------------------------------------------------------
+// --- the dead pool and the GUI system's contexts -----------------------------
 
 // wm:cleanDeadPool() in place of the binding's: the pool is emptied at once,
-// or once the event being delivered is through.
+// or once the outermost call is through.
 int CleanDeadPool(lua_State* L)
 {
-    tolua_Error err;
-    if (!tolua_isusertype(L, 1, "CEGUI::WindowManager", 0, &err) || !tolua_isnoobj(L, 2, &err))
-    {
-        tolua_error(L, "#ferror in function 'cleanDeadPool'.", &err);
-        return 0;
-    }
-    if (!tolua_tousertype(L, 1, nullptr))
-    {
-        tolua_error(L, "invalid 'self' in function 'cleanDeadPool'", nullptr);
-        return 0;
-    }
+    MethodSelf(L, "CEGUI::WindowManager", "cleanDeadPool");
     QGUI::CDispatchScope::RequestDeadPoolClean();
     return 0;
 }
+
+// system:renderAllGUIContexts(), which the binding's would end by emptying
+// the dead pool at once: the pool empties as cleanDeadPool empties it.
+int RenderAllGuiContexts(lua_State* L)
+{
+    MethodSelf(L, "CEGUI::System", "renderAllGUIContexts");
+    QGUI::CGuiContexts::DrawAll();
+    return 0;
+}
+
+// system:createGUIContext(target) and system:destroyGUIContext(context),
+// followed so that the drawing above draws every context.
+int CreateGuiContext(lua_State* L)
+{
+    static const char* const kArgs[] = {"CEGUI::RenderTarget"};
+    MethodSelf(L, "CEGUI::System", "createGUIContext", kArgs, 1);
+    CEGUI::RenderTarget* target = static_cast<CEGUI::RenderTarget*>(tolua_tousertype(L, 2, nullptr));
+    tolua_pushusertype(L, &QGUI::CGuiContexts::Create(*target), "CEGUI::GUIContext");
+    return 1;
+}
+
+int DestroyGuiContext(lua_State* L)
+{
+    static const char* const kArgs[] = {"CEGUI::GUIContext"};
+    MethodSelf(L, "CEGUI::System", "destroyGUIContext", kArgs, 1);
+    QGUI::CGuiContexts::Destroy(*static_cast<CEGUI::GUIContext*>(tolua_tousertype(L, 2, nullptr)));
+    return 0;
+}
+
+struct Replacement
+{
+    const char* type;
+    const char* name;
+    lua_CFunction function;
+};
+
+// The binding's functions replaced by the module's.
+const Replacement kReplacements[] = {
+    {"CEGUI::EventSet", "subscribeEvent", &SubscribeEventSet},
+    {"CEGUI::Element", "subscribeEvent", &SubscribeElement},
+    {"CEGUI::RenderTarget", "subscribeEvent", &SubscribeRenderTarget},
+    {"CEGUI::WindowManager", "cleanDeadPool", &CleanDeadPool},
+    {"CEGUI::System", "renderAllGUIContexts", &RenderAllGuiContexts},
+    {"CEGUI::System", "createGUIContext", &CreateGuiContext},
+    {"CEGUI::System", "destroyGUIContext", &DestroyGuiContext},
+};
 } // namespace
 
 int OpenGuiBinding(lua_State* L)
@@ -300,30 +361,16 @@ int OpenGuiBinding(lua_State* L)
     tolua_endmodule(L);
     tolua_endmodule(L);
 
-    static const struct
+    for (const Replacement& replacement : kReplacements)
     {
-        const char* type;
-        lua_CFunction subscribe;
-    } kTargets[] = {{"CEGUI::EventSet", &SubscribeEventSet},
-                    {"CEGUI::Element", &SubscribeElement},
-                    {"CEGUI::RenderTarget", &SubscribeRenderTarget}};
-    for (const auto& target : kTargets)
-    {
-        luaL_getmetatable(L, target.type);
+        luaL_getmetatable(L, replacement.type);
         if (lua_istable(L, -1))
         {
-            lua_pushcfunction(L, target.subscribe);
-            lua_setfield(L, -2, "subscribeEvent");
+            lua_pushcfunction(L, replacement.function);
+            lua_setfield(L, -2, replacement.name);
         }
         lua_pop(L, 1);
     }
-    luaL_getmetatable(L, "CEGUI::WindowManager");
-    if (lua_istable(L, -1))
-    {
-        lua_pushcfunction(L, &CleanDeadPool);
-        lua_setfield(L, -2, "cleanDeadPool");
-    }
-    lua_pop(L, 1);
     return 0;
 }
 } // namespace QGUI

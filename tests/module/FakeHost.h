@@ -120,9 +120,13 @@ struct Engine : IQEngineClient
     std::vector<KeyValues*> received;
     bool accept = true;
     std::function<bool(KeyValues*, KeyValues*)> answer;
+    // Runs for each message received, before it is kept.
+    std::function<void(KeyValues*)> onReceive;
 
     bool RecvKeyVal(KeyValues* m) override
     {
+        if (onReceive)
+            onReceive(m);
         received.push_back(m);
         return accept;
     }

@@ -14,6 +14,7 @@ extern "C" {
 
 #include "FakeHost.h"
 #include "ImeUi.h"
+#include "KeyValues.h"
 #include "RecordingLogger.h"
 #include "codepage.h"
 #include "core/IMEBase.h"
@@ -92,6 +93,48 @@ struct InputTest : ::testing::Test
         const bool down = send(WM_LBUTTONDOWN, 0, MakeMouseLParam(x, y));
         send(WM_LBUTTONUP, 0, MakeMouseLParam(x, y));
         return down;
+    }
+    // For each mouse event, heard over a panel's child (the walk) or on the
+    // child itself, a handler destroys the panel and then runs the script
+    // text `then`; the panel is clicked. The handler runs each time, and
+    // the panel is freed once the message is through.
+    void clickPanelsThatDestroyThemselves(const char* then)
+    {
+        lua_State* L = gui->GetScriptSystem()->GetLuaState();
+        const std::string script = std::string(R"lua(
+            wm = CEGUI.WindowManager:getSingleton()
+            heard = 0
+            function doom(event, own)
+                local area = CEGUI.URect(CEGUI.UDim(0, 400), CEGUI.UDim(0, 100), CEGUI.UDim(0, 600), CEGUI.UDim(0, 300))
+                local p = wm:createWindow('DefaultWindow', 'doomed')
+                p:setArea(area)
+                CEGUI.System:getSingleton():getDefaultGUIContext():getRootWindow():addChild(p)
+                local c = wm:createWindow('DefaultWindow', 'child')
+                c:setArea(CEGUI.URect(CEGUI.UDim(0, 0), CEGUI.UDim(0, 0), CEGUI.UDim(1, 0), CEGUI.UDim(1, 0)))
+                p:addChild(c)
+                local target = own and c or p
+                target:subscribeEvent(event, function() heard = heard + 1 wm:destroyWindow(p) )lua") +
+                                   then + " end)\n end";
+        ASSERT_EQ(luaL_dostring(L, script.c_str()), 0) << lua_tostring(L, -1);
+        CEGUI::WindowManager& windows = CEGUI::WindowManager::getSingleton();
+        int expected = 0;
+        // Each click lands 30 px from the last: a new window may take the
+        // address of the one destroyed, and the same spot would then make
+        // the press a double click.
+        int x = 410;
+        for (const char* event : {"MouseButtonDown", "MouseButtonUp", "MouseClick"})
+            for (const char* own : {"false", "true"})
+            {
+                SCOPED_TRACE(std::string(event) + (own[0] == 't' ? " own" : " walked"));
+                const std::string doom = std::string("doom('") + event + "', " + own + ")";
+                ASSERT_EQ(luaL_dostring(L, doom.c_str()), 0) << lua_tostring(L, -1);
+                click(x, 150);
+                x += 30;
+                EXPECT_TRUE(windows.isDeadPoolEmpty());
+                lua_getglobal(L, "heard");
+                EXPECT_EQ(lua_tonumber(L, -1), ++expected);
+                lua_pop(L, 1);
+            }
     }
 };
 
@@ -252,49 +295,27 @@ TEST_F(InputTest, ALeftClickHidesTheRightButtonMenuUnlessOnAMenuItem)
 
 TEST_F(InputTest, AHandlerThatEmptiesTheDeadPoolFreesNoWindowStillBeingDispatched)
 {
-    // A panel's handler, heard over its child (the walk) or in the window's
-    // own handler, destroys the panel and empties the dead pool: the pool
-    // waits until the message is through.
-    lua_State* L = gui->GetScriptSystem()->GetLuaState();
-    ASSERT_EQ(luaL_dostring(L, R"lua(
-        wm = CEGUI.WindowManager:getSingleton()
-        heard = 0
-        function doom(event, own)
-            local area = CEGUI.URect(CEGUI.UDim(0, 400), CEGUI.UDim(0, 100), CEGUI.UDim(0, 600), CEGUI.UDim(0, 300))
-            local p = wm:createWindow('DefaultWindow', 'doomed')
-            p:setArea(area)
-            CEGUI.System:getSingleton():getDefaultGUIContext():getRootWindow():addChild(p)
-            local c = wm:createWindow('DefaultWindow', 'child')
-            c:setArea(CEGUI.URect(CEGUI.UDim(0, 0), CEGUI.UDim(0, 0), CEGUI.UDim(1, 0), CEGUI.UDim(1, 0)))
-            p:addChild(c)
-            local target = own and c or p
-            target:subscribeEvent(event, function() heard = heard + 1 wm:destroyWindow(p) wm:cleanDeadPool() end)
-        end
-    )lua"),
-              0)
-        << lua_tostring(L, -1);
-    CEGUI::WindowManager& windows = CEGUI::WindowManager::getSingleton();
-    int expected = 0;
-    // Each click lands 30 px from the last: a new window may take the
-    // address of the one destroyed, and the same spot would then make the
-    // press a double click.
-    int x = 410;
-    for (const char* event : {"MouseButtonDown", "MouseButtonUp", "MouseClick"})
-        for (const char* own : {"false", "true"})
-        {
-            SCOPED_TRACE(std::string(event) + (own[0] == 't' ? " own" : " walked"));
-            const std::string doom = std::string("doom('") + event + "', " + own + ")";
-            ASSERT_EQ(luaL_dostring(L, doom.c_str()), 0) << lua_tostring(L, -1);
-            click(x, 150);
-            x += 30;
-            EXPECT_TRUE(windows.isDeadPoolEmpty());
-            lua_getglobal(L, "heard");
-            EXPECT_EQ(lua_tonumber(L, -1), ++expected);
-            lua_pop(L, 1);
-        }
+    clickPanelsThatDestroyThemselves("wm:cleanDeadPool()");
     // Outside a dispatch the pool empties at once.
+    lua_State* L = gui->GetScriptSystem()->GetLuaState();
     ASSERT_EQ(luaL_dostring(L, "wm:destroyWindow(wm:createWindow('DefaultWindow', '')) wm:cleanDeadPool()"), 0);
-    EXPECT_TRUE(windows.isDeadPoolEmpty());
+    EXPECT_TRUE(CEGUI::WindowManager::getSingleton().isDeadPoolEmpty());
+}
+
+TEST_F(InputTest, AHandlerThatDrawsAfterDestroyingItsPanelFreesNoWindowStillBeingDispatched)
+{
+    clickPanelsThatDestroyThemselves("CEGUI.System:getSingleton():renderAllGUIContexts()");
+}
+
+TEST_F(InputTest, AFrameTheGameDrawsWhileTakingAHandlersMessageFreesNoWindowStillBeingDispatched)
+{
+    // The game answers the message with a modal loop of its own, which
+    // updates the interface.
+    engine.onReceive = [this](KeyValues*) { gui->Update(); };
+    clickPanelsThatDestroyThemselves("QGUI.CQGUI:GetGlobalObject():SendKeyVal(KeyValues('_KeyVal_Modal'))");
+    EXPECT_EQ(engine.received.size(), 6u);
+    for (KeyValues* m : engine.received)
+        m->deleteThis();
 }
 
 TEST_F(InputTest, IndicesOutsideTheTablesAreRefused)

@@ -159,7 +159,8 @@ bool CQGUI::Init(CreateInterfaceFn* factories, int32_t count, HostGlobals* host)
     CGuiLog::StartUnlessStarted(kGuiLogFile);
     if (m_bShutDown)
     {
-        LogEvent("QGUI::CQGUI::Init: the module was shut down and cannot start again until it is loaded anew.",
+        LogEvent("QGUI::CQGUI::Init: the module was shut down and cannot start again in the same load of the "
+                 "library.",
                  CEGUI::Errors);
         return false;
     }

@@ -134,8 +134,8 @@ TEST_F(MainObjectTest, InitWithoutRenderInterfaceOrFileSystemStartsNothingAndMay
     ASSERT_TRUE(gui->Init(factories, 1, &host));
     gui->ShutDown();
     EXPECT_FALSE(gui->Init(factories, 1, &host));
-    EXPECT_TRUE(logger->has("QGUI::CQGUI::Init: the module was shut down and cannot start again until it is "
-                            "loaded anew.",
+    EXPECT_TRUE(logger->has("QGUI::CQGUI::Init: the module was shut down and cannot start again in the same "
+                            "load of the library.",
                             CEGUI::Errors));
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 #include "IQGUI.h"
 #include "richtext/RichTextServices.h"
@@ -65,16 +66,12 @@ void CTextLine::SetBackgroundPicture(CPictureBlock* block)
 // thus sits on the line's bottom, as every other block does.
 void CTextLine::UpdateRect()
 {
-    bool anyText = false;
-    float deepest = 0.0f;
+    float deepest = std::numeric_limits<float>::lowest();
     for (const ITextBlock* block : m_Blocks)
     {
         float descent;
         if (block->GetDescent(descent))
-        {
-            deepest = anyText ? std::max(deepest, descent) : descent;
-            anyText = true;
-        }
+            deepest = std::max(deepest, descent);
     }
     // How far above the line's bottom a block's bottom lies.
     auto lift = [deepest](const ITextBlock* block) {

@@ -39,12 +39,6 @@ void ReplaceMalformedText(lua_State* L, int idx, const char* text, size_t length
     lua_replace(L, idx);
 }
 
-// Calls the C function held as upvalue 1, guarded.
-int HeldCall(lua_State* L)
-{
-    return CallGuarded(L, lua_tocfunction(L, lua_upvalueindex(1)));
-}
-
 // tolua lets nil through where a text is expected, and the library then
 // builds its string from a null pointer. Nil is also what a script passes
 // for "no object", so what each nil stands for is asked of the binding
@@ -64,7 +58,7 @@ bool RefusedNilText(lua_State* L, int top, int& results)
         if (!lua_isnil(L, idx))
             continue;
         lua_pushvalue(L, lua_upvalueindex(1));
-        lua_pushcclosure(L, &HeldCall, 1);
+        lua_pushcclosure(L, &GuardedCall, 1);
         for (int arg = 1; arg <= top; ++arg)
         {
             if (arg >= idx && lua_isnil(L, arg))
@@ -125,7 +119,7 @@ int CheckedTextsCall(lua_State* L)
         if (results >= 0)
             return results;
     }
-    return HeldCall(L);
+    return GuardedCall(L);
 }
 
 // Puts back the function a wrapper holds, for the field of the type table.

@@ -52,12 +52,6 @@ bool CatchCppException(Call call, int& result, char (&message)[512])
     return false;
 }
 
-// Calls the C function held as upvalue 1, guarded.
-int GuardedCall(lua_State* L)
-{
-    return CallGuarded(L, lua_tocfunction(L, lua_upvalueindex(1)));
-}
-
 bool HasUpvalues(lua_State* L, int idx)
 {
     if (!lua_getupvalue(L, idx, 1))
@@ -160,8 +154,9 @@ bool OpenLuaPackage(lua_State* L, int (*open)(lua_State*))
     return true;
 }
 
-int CallGuarded(lua_State* L, lua_CFunction function)
+int GuardedCall(lua_State* L)
 {
+    const lua_CFunction function = lua_tocfunction(L, lua_upvalueindex(1));
     char message[512];
     int results = 0;
     const auto call = [L, function] {

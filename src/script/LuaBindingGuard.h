@@ -20,10 +20,11 @@ int ProtectedLuaCall(lua_State* L, int nargs, int nresults, int errfunc);
 // functions. False (and the error logged) when the opener fails.
 bool OpenLuaPackage(lua_State* L, int (*open)(lua_State*));
 
-// Calls function (a C function without upvalues) with a C++ exception turned
-// into a Lua error, as the guard's closures do. For closures put around
-// bound functions for another purpose, which the guard then leaves alone.
-int CallGuarded(lua_State* L, lua_CFunction function);
+// The guard's closure: calls the C function held as upvalue 1 (one without
+// upvalues) with a C++ exception turned into a Lua error. Closures put
+// around bound functions for another purpose, which the guard then leaves
+// alone, end in it.
+int GuardedCall(lua_State* L);
 
 // Which C functions of the binding tables WrapBindingFunctions replaces:
 // all of them (metamethods aside), or only those a script calls by name and

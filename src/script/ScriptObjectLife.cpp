@@ -163,8 +163,9 @@ ObjectLife LifeOf(lua_State* L, int idx, const char* family, const void* object,
     if (std::strcmp(family, kWindowFamily) == 0)
     {
         *gone = "a destroyed window";
-        const auto* element = static_cast<const CEGUI::Element*>(object);
-        return IsWindowWhole(static_cast<const CEGUI::Window*>(element)) ? ObjectLife::Alive : ObjectLife::Gone;
+        // The element starts the window: the address is the window's, taken
+        // without a down-cast, which would read the object's class.
+        return IsWindowWhole(static_cast<const CEGUI::Window*>(object)) ? ObjectLife::Alive : ObjectLife::Gone;
     }
     if (std::strcmp(family, kEventArgsFamily) == 0)
     {

@@ -280,6 +280,7 @@ TEST_F(ScriptPackageTest, EveryFamilyOfTheBindingCastsByTheObjectsRealClass)
         expect("made arguments", CEGUI.toWindowEventArgs(made).window == w, true)
         expect("made arguments, down", error_of(CEGUI.toMouseEventArgs, made),
                "tolua.cast: cannot cast 'CEGUI::WindowEventArgs' to 'const CEGUI::MouseEventArgs'")
+        tolua.takeownership(made)
         CEGUI.WindowManager:getSingleton():destroyWindow(w)
         local copy = CEGUI.AbsoluteDim:new_local(5):clone()
         expect("cloned dimension", tolua.cast(copy, "CEGUI::AbsoluteDim"):getBaseValue(), 5)

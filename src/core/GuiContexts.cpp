@@ -78,6 +78,21 @@ void CGuiContexts::Destroy(CEGUI::GUIContext& context)
     system.destroyGUIContext(context);
 }
 
+bool CGuiContexts::IsContextOrCursor(const CEGUI::EventSet* set)
+{
+    CEGUI::System* system = CEGUI::System::getSingletonPtr();
+    if (!system || !set)
+        return false;
+    const auto holds = [set](CEGUI::GUIContext& context) {
+        return set == &context || set == &context.getMouseCursor();
+    };
+    if (holds(system->getDefaultGUIContext()))
+        return true;
+    const MadeContexts& made = MadeIn(*system);
+    return std::any_of(made.contexts.begin(), made.contexts.end(),
+                       [&holds](CEGUI::GUIContext* context) { return holds(*context); });
+}
+
 void CGuiContexts::DrawAll()
 {
     CEGUI::System& system = CEGUI::System::getSingleton();

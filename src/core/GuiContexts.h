@@ -9,6 +9,7 @@
 
 namespace CEGUI
 {
+class EventSet;
 class GUIContext;
 class RenderTarget;
 } // namespace CEGUI
@@ -25,6 +26,10 @@ public:
     // goes while the contexts are drawn: either throws
     // CEGUI::InvalidRequestException.
     static void Destroy(CEGUI::GUIContext& context);
+    // Whether the event set is a live context of the GUI system (the first,
+    // or one made and not destroyed) or such a context's mouse cursor. Only
+    // pointers are compared.
+    static bool IsContextOrCursor(const CEGUI::EventSet* set);
     // Draws every context in the order they were made, then empties the dead
     // pool at once, or once the outermost call ends.
     static void DrawAll();

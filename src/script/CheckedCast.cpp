@@ -5,9 +5,11 @@
 // - the object is one tolua made (a userdata whose metatable is a
 //   registered type);
 // - for a class of a polymorphic family (script/ScriptClassTable.h), the
-//   object belongs to that family and its real class is the class asked for
-//   or derives from it; a window must also be whole (core/WindowDestruction.h),
-//   and event arguments still delivered or made by the script;
+//   object belongs to that family and, when the module knows it is alive
+//   (script/ScriptObjectLife.h), its real class is the class asked for or
+//   derives from it; a destroyed window and event arguments kept after
+//   their event are refused, and an object whose life the module does not
+//   know is never read: it is cast by the names alone, as below;
 // - for any other class, the class asked for is the object's type or a base
 //   of it: a down-cast that cannot be checked is refused.
 //
@@ -27,10 +29,8 @@ extern "C" {
 }
 #include <tolua++.h>
 
-#include "core/WindowDestruction.h"
-#include "script/DeliveredEventArgs.h"
-#include "script/MainPackageAdapters.h"
 #include "script/ScriptClassTable.h"
+#include "script/ScriptObjectLife.h"
 
 namespace QGUI
 {
@@ -93,56 +93,72 @@ bool HasBase(lua_State* L, const std::string& type, const std::string& base)
     return found;
 }
 
-// Whether the cast of the object of the family, held as source, to the
-// class asked for is refused; if so, what the object is goes into real.
-bool RefusedInFamily(lua_State* L, const std::string& source, const ScriptClass& target,
-                     char (&real)[256])
+// What the checks found of a cast: whether it is refused, with what the
+// object is in real, and whether the object may be read.
+struct CastCheck
+{
+    bool refused = false;
+    bool readable = false;
+    char real[256] = {};
+};
+
+// The cast of the object of the family, held as source, to the class asked
+// for. The object's real class decides when the object is known to be
+// alive; otherwise only the names do, as for a class in no family.
+void CheckInFamily(lua_State* L, const std::string& source, const ScriptClass& target, bool byName,
+                   CastCheck& check)
 {
     const ScriptClass* held = FindScriptClass(source);
     if (!held || std::strcmp(held->family, target.family) != 0)
-        return true;
+    {
+        check.refused = true;
+        return;
+    }
     const void* object = tolua_tousertype(L, 1, nullptr);
     if (!object)
-        return false;
-    // A window the script kept after it was destroyed is not read.
-    const bool window = std::strcmp(target.family, kWindowFamily) == 0;
-    if (window && !IsWindowWhole(static_cast<const CEGUI::Window*>(object)))
+        return;
+    const char* gone = "";
+    switch (LifeOf(L, 1, target.family, object, &gone))
     {
-        std::snprintf(real, sizeof(real), "a destroyed window");
-        return true;
+    case ObjectLife::Gone:
+        std::snprintf(check.real, sizeof(check.real), "%s", gone);
+        check.refused = true;
+        return;
+    case ObjectLife::Unknown:
+        check.refused = !byName;
+        return;
+    case ObjectLife::Alive:
+        check.readable = true;
+        if (target.holds(object))
+            return;
+        std::snprintf(check.real, sizeof(check.real), "%s", RealScriptClass(*held, object).name);
+        check.refused = true;
+        return;
     }
-    // Arguments a script kept after their event are gone, unless the
-    // script made them itself.
-    if (std::strcmp(target.family, kEventArgsFamily) == 0 &&
-        !CDeliveredEventArgs::IsDelivered(object) && !MainPackageAdapters::IsScriptOwned(L, object))
-    {
-        std::snprintf(real, sizeof(real), "event arguments kept after their event");
-        return true;
-    }
-    if (target.holds(object))
-        return false;
-    std::snprintf(real, sizeof(real), "%s", RealScriptClass(*held, object).name);
-    return true;
 }
 
-// Whether the cast of the value at 1 to type is refused; if so, what the
-// object is goes into real.
-bool Refused(lua_State* L, const char* type, char (&real)[256])
+// The cast of the value at 1 to type.
+CastCheck Check(lua_State* L, const char* type)
 {
+    CastCheck check;
     if (lua_isnoneornil(L, 1))
-        return false;
+        return check;
     const std::string source = ToluaTypeOf(L, 1);
     if (source.empty())
     {
-        std::snprintf(real, sizeof(real), "%s", luaL_typename(L, 1));
-        return true;
+        std::snprintf(check.real, sizeof(check.real), "%s", luaL_typename(L, 1));
+        check.refused = true;
+        return check;
     }
-    std::snprintf(real, sizeof(real), "%s", source.c_str());
-    if (const ScriptClass* target = FindScriptClass(type))
-        return RefusedInFamily(L, source, *target, real);
+    std::snprintf(check.real, sizeof(check.real), "%s", source.c_str());
     const std::string from = PlainClassName(source);
     const std::string to = PlainClassName(type);
-    return !(from == to || HasBase(L, from, to));
+    const bool byName = from == to || HasBase(L, from, to);
+    if (const ScriptClass* target = FindScriptClass(type))
+        CheckInFamily(L, source, *target, byName, check);
+    else
+        check.refused = !byName;
+    return check;
 }
 
 // tolua keeps the userdata's type when the class asked for is a base of it,
@@ -162,17 +178,19 @@ void DropStaleType(lua_State* L, const char* type)
 int CheckedCast(lua_State* L)
 {
     const char* type = lua_isnoneornil(L, 2) ? nullptr : lua_tostring(L, 2);
+    bool readable = false;
     if (type)
     {
         if (IsInternal(PlainClassName(type)) || !IsRegisteredType(L, type))
             return luaL_error(L, "tolua.cast: unknown type '%s'", type);
-        char real[256];
-        if (Refused(L, type, real))
-            return luaL_error(L, "tolua.cast: cannot cast '%s' to '%s'", real, type);
+        const CastCheck check = Check(L, type);
+        if (check.refused)
+            return luaL_error(L, "tolua.cast: cannot cast '%s' to '%s'", check.real, type);
+        readable = check.readable;
     }
     lua_CFunction cast = lua_tocfunction(L, lua_upvalueindex(1));
     const int results = cast(L);
-    if (type && results == 1 && FindScriptClass(type))
+    if (readable && results == 1)
         DropStaleType(L, type);
     return results;
 }
@@ -197,5 +215,6 @@ void InstallCheckedCast(lua_State* L)
             lua_pop(L, 1);
     }
     lua_pop(L, 1);
+    FollowScriptMadeObjects(L);
 }
 } // namespace QGUI

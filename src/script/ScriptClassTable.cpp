@@ -7,6 +7,11 @@
 #include <unordered_map>
 
 #include <CEGUI/CEGUI.h>
+#include <CEGUI/RenderingWindow.h>
+#include <CEGUI/TextureTarget.h>
+#include <CEGUI/falagard/FrameComponent.h>
+#include <CEGUI/falagard/ImageryComponent.h>
+#include <CEGUI/falagard/TextComponent.h>
 
 #include "richtext/GameMultiLine.h"
 #include "widgets/GameChatBox.h"
@@ -19,6 +24,12 @@ namespace QGUI
 {
 const char kWindowFamily[] = "CEGUI::Element";
 const char kEventArgsFamily[] = "CEGUI::EventArgs";
+const char kListItemFamily[] = "CEGUI::ListboxItem";
+const char kImageFamily[] = "CEGUI::Image";
+const char kDimensionFamily[] = "CEGUI::BaseDim";
+const char kLookComponentFamily[] = "CEGUI::FalagardComponentBase";
+const char kRenderTargetFamily[] = "CEGUI::RenderTarget";
+const char kEventSetFamily[] = "CEGUI::EventSet";
 
 namespace
 {
@@ -106,8 +117,42 @@ const ScriptClass kClasses[] = {
     QGUI_SCRIPT_CLASS(CEGUI::ListboxItem, CEGUI::ListboxTextItem),
     QGUI_SCRIPT_CLASS(CEGUI::ListboxItem, CEGUI::ListboxImageItem),
 
-    // Tree items.
-    QGUI_SCRIPT_CLASS(CEGUI::TreeItem, CEGUI::TreeItem),
+    // Images.
+    QGUI_SCRIPT_CLASS(CEGUI::Image, CEGUI::Image),
+    QGUI_SCRIPT_CLASS(CEGUI::Image, CEGUI::BasicImage),
+
+    // Dimensions of looks.
+    QGUI_SCRIPT_CLASS(CEGUI::BaseDim, CEGUI::BaseDim),
+    QGUI_SCRIPT_CLASS(CEGUI::BaseDim, CEGUI::OperatorDim),
+    QGUI_SCRIPT_CLASS(CEGUI::BaseDim, CEGUI::AbsoluteDim),
+    QGUI_SCRIPT_CLASS(CEGUI::BaseDim, CEGUI::ImageDimBase),
+    QGUI_SCRIPT_CLASS(CEGUI::BaseDim, CEGUI::ImageDim),
+    QGUI_SCRIPT_CLASS(CEGUI::BaseDim, CEGUI::ImagePropertyDim),
+    QGUI_SCRIPT_CLASS(CEGUI::BaseDim, CEGUI::WidgetDim),
+    QGUI_SCRIPT_CLASS(CEGUI::BaseDim, CEGUI::UnifiedDim),
+    QGUI_SCRIPT_CLASS(CEGUI::BaseDim, CEGUI::FontDim),
+    QGUI_SCRIPT_CLASS(CEGUI::BaseDim, CEGUI::PropertyDim),
+
+    // Components of looks.
+    QGUI_SCRIPT_CLASS(CEGUI::FalagardComponentBase, CEGUI::FalagardComponentBase),
+    QGUI_SCRIPT_CLASS(CEGUI::FalagardComponentBase, CEGUI::FrameComponent),
+    QGUI_SCRIPT_CLASS(CEGUI::FalagardComponentBase, CEGUI::ImageryComponent),
+    QGUI_SCRIPT_CLASS(CEGUI::FalagardComponentBase, CEGUI::TextComponent),
+
+    // Render targets.
+    QGUI_SCRIPT_CLASS(CEGUI::RenderTarget, CEGUI::RenderTarget),
+    QGUI_SCRIPT_CLASS(CEGUI::RenderTarget, CEGUI::TextureTarget),
+
+    // Event sets. The binding registers windows apart (they are elements
+    // first) and these with the event set first.
+    QGUI_SCRIPT_CLASS(CEGUI::EventSet, CEGUI::EventSet),
+    QGUI_SCRIPT_CLASS(CEGUI::EventSet, CEGUI::GlobalEventSet),
+    QGUI_SCRIPT_CLASS(CEGUI::EventSet, CEGUI::MouseCursor),
+    QGUI_SCRIPT_CLASS(CEGUI::EventSet, CEGUI::System),
+    QGUI_SCRIPT_CLASS(CEGUI::EventSet, CEGUI::WindowManager),
+    QGUI_SCRIPT_CLASS(CEGUI::EventSet, CEGUI::RenderingSurface),
+    QGUI_SCRIPT_CLASS(CEGUI::EventSet, CEGUI::GUIContext),
+    QGUI_SCRIPT_CLASS(CEGUI::EventSet, CEGUI::RenderingWindow),
 };
 
 #undef QGUI_SCRIPT_CLASS
@@ -128,6 +173,15 @@ const ScriptClass* FindScriptClass(const std::string& name)
     }();
     const auto found = byName.find(PlainClassName(name));
     return found == byName.end() ? nullptr : found->second;
+}
+
+std::vector<const ScriptClass*> ScriptClassesOf(const char* family)
+{
+    std::vector<const ScriptClass*> classes;
+    for (const ScriptClass& c : kClasses)
+        if (std::strcmp(c.family, family) == 0)
+            classes.push_back(&c);
+    return classes;
 }
 
 const ScriptClass& RealScriptClass(const ScriptClass& member, const void* object)

@@ -264,6 +264,35 @@ TEST_F(ScriptPackageTest, EventArgumentsCastByTheirRealClass)
     EXPECT_EQ(Text("pressed"), std::to_string(CEGUI::LeftButton));
 }
 
+TEST_F(ScriptPackageTest, EveryFamilyOfTheBindingCastsByTheObjectsRealClass)
+{
+    ASSERT_EQ(Run(R"lua(
+        local function error_of(f, ...)
+            return (string.gsub(tostring(select(2, pcall(f, ...))), "^.-:%d+: ", ""))
+        end
+        local images = CEGUI.ImageManager:getSingleton()
+        local image = tolua.cast(images:create("BasicImage", "Cast/Image"), "CEGUI::BasicImage")
+        image:setArea(CEGUI.Rectf(0, 0, 8, 4))
+        expect("image", image:getRenderedSize().width, 8)
+        images:destroy("Cast/Image")
+        local w = CEGUI.WindowManager:getSingleton():createWindow("DefaultWindow", "made")
+        local made = CEGUI.WindowEventArgs:new(w)
+        expect("made arguments", CEGUI.toWindowEventArgs(made).window == w, true)
+        expect("made arguments, down", error_of(CEGUI.toMouseEventArgs, made),
+               "tolua.cast: cannot cast 'CEGUI::WindowEventArgs' to 'const CEGUI::MouseEventArgs'")
+        tolua.takeownership(made)
+        CEGUI.WindowManager:getSingleton():destroyWindow(w)
+        local copy = CEGUI.AbsoluteDim:new_local(5):clone()
+        expect("cloned dimension", tolua.cast(copy, "CEGUI::AbsoluteDim"):getBaseValue(), 5)
+        tolua.takeownership(copy)
+        local target = CEGUI.System:getSingleton():getRenderer():getDefaultRenderTarget()
+        expect("render target", error_of(tolua.cast, target, "CEGUI::TextureTarget"),
+               "tolua.cast: cannot cast 'CEGUI::RenderTarget' to 'CEGUI::TextureTarget'")
+    )lua"),
+              "");
+    EXPECT_EQ(Failures(), "");
+}
+
 TEST_F(ScriptPackageTest, AWindowCastsItselfWhileItsDestructionIsDelivered)
 {
     ASSERT_EQ(Run(R"lua(

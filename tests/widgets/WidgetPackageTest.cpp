@@ -356,6 +356,30 @@ TEST_F(WidgetPackageTest, AnItemFreedByItsListLeavesTheScriptADeadReference)
     delete static_cast<CEGUI::ListboxImageItem*>(object("again"));
 }
 
+TEST_F(WidgetPackageTest, ACastNeverReadsAListItemItsListFreed)
+{
+    create("H/List", "list", 10, 10, 200, 100);
+    ASSERT_EQ(run(R"lua(
+        list = tolua.cast(root:getChild("list"), "CEGUI::Listbox")
+        kept = CEGUI.createListboxTextItem("a")
+        list:addItem(kept)
+        -- Handed back by the list as plain items (their own userdata went).
+        local n = CEGUI.createListboxTextItem("b") list:addItem(n)
+        n = CEGUI.createListboxTextItem("c") list:addItem(n)
+        n = nil collectgarbage("collect")
+        local b = list:getListboxItemFromIndex(1)
+        expect("held, by its real class", tolua.type(tolua.cast(b, "CEGUI::ListboxTextItem")), "CEGUI::ListboxTextItem")
+        plain = list:getListboxItemFromIndex(2)
+        expect("handed back", tolua.type(plain), "CEGUI::ListboxItem")
+        list:resetList()
+        expect("freed, its own type", (pcall(tolua.cast, kept, "CEGUI::ListboxTextItem")), true)
+        expect("freed, down", error_of(tolua.cast, plain, "CEGUI::ListboxTextItem"),
+               "tolua.cast: cannot cast 'CEGUI::ListboxItem' to 'CEGUI::ListboxTextItem'")
+    )lua"),
+              "");
+    EXPECT_EQ(failures(), "");
+}
+
 // ---------------------------------------------------------------------------
 // The document size the script owns
 

@@ -193,6 +193,11 @@ public:
     // Destroys the panel's window (as a root window when asked), if it has
     // one.
     void releaseWindow(CPanel* panel, bool asRoot);
+    // Raises the panels waiting to be raised whose windows now stand in the
+    // GUI context's tree; the others wait on. operation names the caller in
+    // the log.
+    void raisePlacedPanels(const char* operation);
+    void forgetPanelToRaise(const HandleBase& handle);
     const PanelHandlePool& GetPanelPool() const { return m_Panels; }
     const std::deque<uint32_t>& GetCloseStack() const { return m_CloseStack; }
     HandleBase* GetRootPanelHandle() const { return m_pRootPanelHandle; }
@@ -272,6 +277,9 @@ private:
     IWebCtrlMgr* m_pWebCtrlMgr = nullptr;
     CWebWindowSet m_WebWindows;
     std::deque<uint32_t> m_CloseStack;
+    // Handles of the panels CreatePanel raises, until their windows stand in
+    // the tree; in the order they were made.
+    std::vector<uint32_t> m_PanelsToRaise;
     IQXRender* m_pRenderInterface = nullptr;
     PanelHandlePool m_Panels;
     std::set<std::string> m_RunPanelScripts;

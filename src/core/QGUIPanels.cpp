@@ -102,6 +102,7 @@ IPanel* CQGUI::CreatePanel(HandleBase* handle, const char* name)
     const CEGUI::String shownName = StringFromUtf8(panelName.c_str());
     CEGUI::WindowManager& wm = CEGUI::WindowManager::getSingleton();
     CEGUI::Window* window = nullptr;
+    bool raise = false;
     const CEGUI::String layout = shownName + ".layout";
     const CEGUI::String& layouts = CEGUI::WindowManager::getDefaultResourceGroup();
     // A layout not found is told as such, before the GUI library's parser
@@ -124,7 +125,7 @@ IPanel* CQGUI::CreatePanel(HandleBase* handle, const char* name)
             window = wm.loadLayoutFromFile(layout, "");
             if (window)
             {
-                bool moveToFront = true;
+                raise = true;
                 const std::string opening = windowSound(window->getName().c_str(), "on");
                 if (window->isEventPresent(CEGUI::FrameWindow::EventCloseClicked))
                 {
@@ -143,9 +144,7 @@ IPanel* CQGUI::CreatePanel(HandleBase* handle, const char* name)
                 }
                 if (window->isPropertyPresent("MoveToFrontWhenPop") &&
                     window->getProperty("MoveToFrontWhenPop") == "False")
-                    moveToFront = false;
-                if (moveToFront)
-                    window->moveToFront();
+                    raise = false;
             }
         }
     }
@@ -172,6 +171,9 @@ IPanel* CQGUI::CreatePanel(HandleBase* handle, const char* name)
         panel->SetWindow(window);
         window->setUserString("resourceName", shownName);
         pushOnCloseStack(created);
+        // Raised once it stands in the tree (raisePlacedPanels).
+        if (raise)
+            m_PanelsToRaise.push_back(created.value);
     }
     else if (layoutFound && !panelName.empty())
     {
@@ -217,6 +219,7 @@ void CQGUI::ReleasePanel(HandleBase* handle)
         return;
     const HandleBase released = *handle;
     removeFromCloseStack(released);
+    forgetPanelToRaise(released);
     releaseWindow(m_Panels.get(released), false);
     m_Panels.release(released);
 }
@@ -239,6 +242,7 @@ void CQGUI::ReleaseRootPanel(HandleBase* handle)
     if (!handle || !m_Panels.isValid(*handle))
         return;
     const HandleBase released = *handle;
+    forgetPanelToRaise(released);
     releaseWindow(m_Panels.get(released), true);
     m_Panels.release(released);
 }
@@ -283,11 +287,14 @@ bool CQGUI::SetPanelAsSheet(HandleBase* handle, int flag)
     if (!panel || flag != 1)
         return false;
     CEGUI::Window* window = panel->GetWindow();
-    return Guarded("SetPanelAsSheet", false, [&] {
+    const bool placed = Guarded("SetPanelAsSheet", false, [&] {
         CEGUI::System::getSingleton().getDefaultGUIContext().setRootWindow(window);
         m_pRootWindow = window;
         return true;
     });
+    if (placed)
+        raisePlacedPanels("SetPanelAsSheet");
+    return placed;
 }
 
 void CQGUI::HidePanel(HandleBase* handle)
@@ -320,10 +327,13 @@ bool CQGUI::AddToChildPanel(HandleBase* parent, HandleBase* child)
     if (parentWindow == childWindow || parentWindow->isAncestor(childWindow))
         return false;
     // The library refuses a child whose name the parent holds already.
-    return Guarded("AddToChildPanel", false, [&] {
+    const bool placed = Guarded("AddToChildPanel", false, [&] {
         parentWindow->addChild(childWindow);
         return true;
     });
+    if (placed)
+        raisePlacedPanels("AddToChildPanel");
+    return placed;
 }
 
 bool CQGUI::AddPanelToRoot(HandleBase* handle)
@@ -338,10 +348,55 @@ bool CQGUI::AddPanelToRoot(HandleBase* handle)
     CEGUI::Window* sheet = CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow();
     if (!sheet || sheet == window || sheet->isAncestor(window))
         return false;
-    return Guarded("AddPanelToRoot", false, [&] {
+    const bool placed = Guarded("AddPanelToRoot", false, [&] {
         sheet->addChild(window);
         return true;
     });
+    if (placed)
+        raisePlacedPanels("AddPanelToRoot");
+    return placed;
+}
+
+// A window raised while it has no parent is made an active top-level
+// window. Put into the tree later, it counts as active as soon as the sheet
+// is, without ever being told: a frame window keeps its inactive look, its
+// "Activated" never fires, and no click activates it again. So a panel is
+// raised once its window stands in the tree, where raising it activates the
+// sheet, the panel and whatever lies between, and deactivates the sibling
+// that was active, as a click does.
+void CQGUI::raisePlacedPanels(const char* operation)
+{
+    if (m_PanelsToRaise.empty())
+        return;
+    CEGUI::Window* root = CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow();
+    // Activation handlers run scripts: they may release panels, make new
+    // ones or place them (and so come back here).
+    std::vector<uint32_t> waiting;
+    waiting.swap(m_PanelsToRaise);
+    for (uint32_t value : waiting)
+    {
+        HandleBase handle;
+        handle.value = value;
+        CPanel* panel = livePanel(&handle);
+        if (!panel)
+            continue; // released, or its window went with its parent
+        CEGUI::Window* window = panel->GetWindow();
+        if (!root || (window != root && !window->isAncestor(root)))
+        {
+            m_PanelsToRaise.push_back(value);
+            continue;
+        }
+        Guarded(operation, false, [&] {
+            window->moveToFront();
+            return true;
+        });
+    }
+}
+
+void CQGUI::forgetPanelToRaise(const HandleBase& handle)
+{
+    m_PanelsToRaise.erase(std::remove(m_PanelsToRaise.begin(), m_PanelsToRaise.end(), handle.value),
+                          m_PanelsToRaise.end());
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "core/HostCallGuard.h"
 #include "core/QGUI.h"
 #include "render/GuiString.h"
+#include "render/LiveFont.h"
 #include "render/QXRenderer.h"
 #include "render/TextPlacement.h"
 #include "strtools.h"
@@ -45,19 +46,6 @@ private:
     bool d_read = false;
     CEGUI::String d_name;
 };
-
-// Whether the font is still one the GUI system holds (fonts go with the
-// schemes that loaded them).
-bool IsLiveFont(const CEGUI::Font* font)
-{
-    CEGUI::FontManager* fonts = CEGUI::FontManager::getSingletonPtr();
-    if (!font || !fonts)
-        return false;
-    for (CEGUI::FontManager::FontIterator it = fonts->getIterator(); !it.isAtEnd(); ++it)
-        if (it.getCurrentValue() == font)
-            return true;
-    return false;
-}
 
 // Switches the renderer to immediate drawing that ignores the engine
 // client's suppression, and back to what it was, whatever happens between.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "render/LiveFont.h"
 #include "richtext/ColourTable.h"
 #include "richtext/Document.h"
 #include "richtext/GameMultiLineRenderer.h"
@@ -133,7 +134,7 @@ void CGameMultiLine::layoutOnce(bool repeat)
         if (!text.empty())
         {
             m_TextMetrics.Reset(getFont());
-            m_CmdMetrics.Reset(m_pCmdFont);
+            m_CmdMetrics.Reset(getCmdFont());
             doc->CommitItemRefs(this);
             m_pParserManager->Parse(this, text, doc);
             if ((doc = liveDocument()))
@@ -313,7 +314,7 @@ void CGameMultiLine::drawDocument(const DrawContext& ctx)
     if (IDoc* doc = liveDocument())
     {
         m_TextMetrics.Reset(getFont());
-        m_CmdMetrics.Reset(m_pCmdFont);
+        m_CmdMetrics.Reset(getCmdFont());
         doc->Draw(this, ctx);
     }
 }
@@ -349,12 +350,15 @@ const ITextFont* CGameMultiLine::GetTextFont() const
     return &m_TextMetrics;
 }
 
+// Asked for by each command text as it is laid out and drawn: scripts the
+// layout calls may destroy the font meanwhile.
 const ITextFont* CGameMultiLine::GetCmdTextFont() const
 {
-    if (!m_pCmdFont)
+    const CEGUI::Font* font = getCmdFont();
+    if (!font)
         return nullptr;
-    if (m_CmdMetrics.GetFont() != m_pCmdFont)
-        m_CmdMetrics.Reset(m_pCmdFont);
+    if (m_CmdMetrics.GetFont() != font)
+        m_CmdMetrics.Reset(font);
     return &m_CmdMetrics;
 }
 
@@ -381,6 +385,13 @@ void CGameMultiLine::setPicked(bool picked)
         return;
     m_bPicked = picked;
     invalidate();
+}
+
+const CEGUI::Font* CGameMultiLine::getCmdFont() const
+{
+    if (m_pCmdFont && !IsLiveFont(m_pCmdFont))
+        m_pCmdFont = nullptr;
+    return m_pCmdFont;
 }
 
 void CGameMultiLine::setCmdFont(const CEGUI::String& name)

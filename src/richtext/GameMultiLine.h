@@ -127,7 +127,10 @@ public:
     // an unknown font throws the font manager's exception, keeping the
     // previous font.
     void setCmdFont(const CEGUI::String& name);
-    const CEGUI::Font* getCmdFont() const { return m_pCmdFont; }
+    // The command font; null when none is set, and from the time the font
+    // manager no longer holds it (a script destroyed it, or its scheme
+    // went) until another one is set.
+    const CEGUI::Font* getCmdFont() const;
 
     // --- what the rich-text engine asks of the window ---
     const CEGUI::String& GetRichText() const override { return getText(); }
@@ -200,7 +203,8 @@ private:
     bool m_bFrameEnabled = true;
     bool m_bPicked = false;
     CEGUI::String m_CmdFontName;
-    const CEGUI::Font* m_pCmdFont = nullptr;
+    // Dropped by getCmdFont once the font manager no longer holds it.
+    mutable const CEGUI::Font* m_pCmdFont = nullptr;
     bool m_bForceHideVert = false;
     bool m_bForceHideHorz = false;
 

@@ -12,6 +12,7 @@ namespace
 {
 const char* kScheme = R"(<?xml version="1.0" ?>
 <GUIScheme version="5" name="T">
+  <Imageset filename="T.imageset" />
   <LookNFeel filename="T.looknfeel" />
   <WindowRendererSet filename="CEGUICoreWindowRendererSet" />
   <FalagardMapping windowType="T/FrameWindow" targetType="CEGUI/FrameWindow" renderer="Core/FrameWindow" lookNFeel="T/FrameWindow" />
@@ -25,11 +26,24 @@ const char* kScheme = R"(<?xml version="1.0" ?>
     "<Dim type=\"Width\"><" w " /></Dim><Dim type=\"Height\"><" h " /></Dim></Area>"
 #define T_FULL T_AREA("UnifiedDim scale=\"1\" type=\"Width\"", "UnifiedDim scale=\"1\" type=\"Height\"")
 #define T_STATES(...) __VA_ARGS__
+// The title bar's picture in one colour.
+#define T_BAR(colour)                                                                  \
+    "<Layer><Section section=\"bar\"><Colours topLeft=\"" colour "\" topRight=\"" colour   \
+    "\" bottomLeft=\"" colour "\" bottomRight=\"" colour "\" /></Section></Layer>"
+
+// Title bars are drawn in these colours while their frame is active and
+// while it is not.
+const uint32_t kActiveBar = 0xFF00A000;
+const uint32_t kInactiveBar = 0xFFA00000;
 
 const char* kLooks = "<?xml version=\"1.0\" ?><Falagard version=\"7\">"
     "<WidgetLook name=\"T/Button\"><StateImagery name=\"Normal\" /><StateImagery name=\"Hover\" />"
     "<StateImagery name=\"Pushed\" /><StateImagery name=\"PushedOff\" /><StateImagery name=\"Disabled\" /></WidgetLook>"
-    "<WidgetLook name=\"T/Titlebar\"><StateImagery name=\"Active\" /><StateImagery name=\"Inactive\" />"
+    "<WidgetLook name=\"T/Titlebar\"><ImagerySection name=\"bar\"><ImageryComponent>" T_FULL
+    "<Image name=\"T/Bar\" /><VertFormat type=\"Stretched\" /><HorzFormat type=\"Stretched\" />"
+    "</ImageryComponent></ImagerySection>"
+    "<StateImagery name=\"Active\">" T_BAR("FF00A000") "</StateImagery>"
+    "<StateImagery name=\"Inactive\">" T_BAR("FFA00000") "</StateImagery>"
     "<StateImagery name=\"Disabled\" /></WidgetLook>"
     "<WidgetLook name=\"T/FrameWindow\">"
     "<Property name=\"AutoRenderingSurface\" value=\"false\" />"
@@ -59,6 +73,9 @@ struct PanelTest : GuiFixture
     {
         fs.files["resource\\UI\\schemes\\T.scheme"] = kScheme;
         fs.files["resource\\UI\\looknfeel\\T.looknfeel"] = kLooks;
+        fs.files["resource\\UI\\imagesets\\T.imageset"] =
+            "<?xml version=\"1.0\" ?><Imageset version=\"2\" name=\"T\" imagefile=\"T.tga\" autoScaled=\"false\">"
+            "<Image name=\"Bar\" xPos=\"0\" yPos=\"0\" width=\"8\" height=\"8\" /></Imageset>";
         fs.files["resource\\UI\\layouts\\Bag.layout"] = Layout("T/FrameWindow", "BagWnd");
         fs.files["resource\\UI\\layouts\\Box.layout"] = Layout("T/FrameWindow", "BoxWnd");
         fs.files["resource\\UI\\layouts\\Chest.layout"] = Layout("T/FrameWindow", "ChestWnd");
@@ -67,7 +84,14 @@ struct PanelTest : GuiFixture
         fs.files["resource\\UI\\layouts\\Plain.layout"] = Layout("DefaultWindow", "PlainWnd");
         fs.files["resource\\UI\\layouts\\Broken.layout"] = "<GUILayout version=\"4\"><Window";
         fs.files["resource\\UI\\layouts\\Sack.layout"] = Layout("DefaultWindow", "\xE4\xB8\xAD");
-        for (const char* name : {"Box", "Chest", "Own", "Plain", "Missing", "Sack"})
+        // Two frame windows side by side.
+        const auto placed = [](const char* x) {
+            return std::string("<Property name=\"Size\" value=\"{{0,200},{0,100}}\" />"
+                               "<Property name=\"Position\" value=\"{{0,") + x + "},{0,0}}\" />";
+        };
+        fs.files["resource\\UI\\layouts\\Left.layout"] = Layout("T/FrameWindow", "LeftWnd", placed("0").c_str());
+        fs.files["resource\\UI\\layouts\\Right.layout"] = Layout("T/FrameWindow", "RightWnd", placed("300").c_str());
+        for (const char* name : {"Box", "Chest", "Own", "Plain", "Missing", "Sack", "Left", "Right"})
             fs.files[std::string("resource\\UI\\lua_scripts\\") + name + ".lua"] = "";
         fs.files["resource\\UI\\layouts\\Faulty.layout"] = Layout("T/FrameWindow", "FaultyWnd");
         fs.files["resource\\UI\\lua_scripts\\Faulty.lua"] = "faulty_runs = (faulty_runs or 0) + 1 error('faulty')";
@@ -499,6 +523,49 @@ TEST_F(PanelTest, PanelOperationsReachTheWindow)
     EXPECT_FALSE(gui->SetPanelAsSheet(&h, 2));
     EXPECT_TRUE(gui->SetPanelAsSheet(&h, 1));
     EXPECT_EQ(CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow(), w);
+}
+
+TEST_F(PanelTest, AFramePanelLooksAsActiveAsItIsAndAClickActivatesIt)
+{
+    HandleBase left, right;
+    ASSERT_NE(gui->CreatePanel(&left, "Left"), nullptr);
+    ASSERT_NE(gui->CreatePanel(&right, "Right"), nullptr);
+    ASSERT_TRUE(gui->AddPanelToRoot(&left));
+    ASSERT_TRUE(gui->AddPanelToRoot(&right));
+    ASSERT_EQ(run("activated = '' "
+                  "local root = CEGUI.System:getSingleton():getDefaultGUIContext():getRootWindow() "
+                  "for _, name in ipairs({'LeftWnd', 'RightWnd'}) do "
+                  "  root:getChild(name):subscribeEvent('Activated', function(e) "
+                  "    activated = activated .. CEGUI.toWindowEventArgs(e).window:getName() .. ';' end) "
+                  "end"),
+              "");
+    // The colours of the title bars drawn in a frame, left to right.
+    const auto bars = [&] {
+        render.draws.clear();
+        gui->Update();
+        std::vector<std::pair<int, uint32_t>> drawn;
+        for (const fake::DrawCall& d : render.draws)
+            if (d.colours[0] == kActiveBar || d.colours[0] == kInactiveBar)
+                drawn.emplace_back(d.x, d.colours[0]);
+        std::sort(drawn.begin(), drawn.end());
+        std::vector<uint32_t> colours;
+        for (const auto& bar : drawn)
+            colours.push_back(bar.second);
+        return colours;
+    };
+    // The panel placed last is the active one, and looks it.
+    EXPECT_EQ(bars(), (std::vector<uint32_t>{kInactiveBar, kActiveBar}));
+    EXPECT_FALSE(gui->IsPanelActive(&left));
+    EXPECT_TRUE(gui->IsPanelActive(&right));
+
+    // A click into the other one activates it.
+    gui->ProcessMessage(nullptr, WM_MOUSEMOVE, 0, MakeMouseLParam(100, 60));
+    gui->ProcessMessage(nullptr, WM_LBUTTONDOWN, 0, MakeMouseLParam(100, 60));
+    gui->ProcessMessage(nullptr, WM_LBUTTONUP, 0, MakeMouseLParam(100, 60));
+    EXPECT_EQ(text("activated"), "LeftWnd;");
+    EXPECT_EQ(bars(), (std::vector<uint32_t>{kActiveBar, kInactiveBar}));
+    EXPECT_TRUE(gui->IsPanelActive(&left));
+    EXPECT_FALSE(gui->IsPanelActive(&right));
 }
 
 TEST_F(PanelTest, SheetPanelsEmptyTheCloseStack)

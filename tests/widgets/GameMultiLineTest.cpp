@@ -329,6 +329,22 @@ TEST_F(RichWindowTest, IndentsColourAndFontsShapeTheLayout)
     EXPECT_EQ(glyphs().size(), 2u);
 }
 
+TEST_F(RichWindowTest, ACommandFontAScriptDestroysIsNoLongerUsed)
+{
+    QGUI::CGameMultiLine* w = box();
+    ASSERT_EQ(run("local w = CEGUI.System:getSingleton():getDefaultGUIContext():getRootWindow():getChild('box') "
+                  "w:setProperty('CmdFont', 'HWide') "
+                  "CEGUI.FontManager:getSingleton():destroy('HWide') "
+                  "w:setText('{C /go:Go}ab')"),
+              "");
+    // Laid out and drawn as without a command font: the command measured in
+    // the window's font, and not drawn.
+    EXPECT_EQ(w->getCmdFont(), nullptr);
+    EXPECT_EQ(w->getDocWidth(), 4 * 8 + 4);
+    frame();
+    EXPECT_EQ(glyphs().size(), 2u);
+}
+
 TEST_F(RichWindowTest, DrawingShowsTheScrolledPartUnlessTheBarIsForbidden)
 {
     std::string text;

@@ -3,7 +3,9 @@
 // sequence cut at the end is read past, a bad lead byte swallows the bytes
 // after it and over-long forms pass. Its functions are wrapped so that each
 // string argument is checked first and, when malformed, handed on as the
-// module's checked decoding (render/GuiString.h) re-encoded.
+// module's checked decoding (render/GuiString.h) re-encoded. A nil argument
+// is resolved first from the forms the binding declares
+// (script/NilArguments.h).
 #pragma once
 
 struct lua_State;

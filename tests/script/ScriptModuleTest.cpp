@@ -252,6 +252,60 @@ TEST_F(ScriptModule, StockBindingTextsGetOneReplacementPerRefusedByte)
     EXPECT_STREQ(whole->c_str(), "\xE4\xB8\xAD");
 }
 
+TEST_F(ScriptModule, StockBindingNilIsNoObjectWhereAFormTakesOneElseRefused)
+{
+    // Overloads with a text form: tolua tries the last declared first.
+    Run(R"lua(
+        local wm = CEGUI.WindowManager:getSingleton()
+        local w = wm:createWindow("DefaultWindow", "nils")
+        local ctx = CEGUI.System:getSingleton():getDefaultGUIContext()
+        local cursor = ctx:getMouseCursor()
+        nilTree, nilItem = CEGUI.createTreeItem("t"), CEGUI.createListboxTextItem("i")
+        local tree, item = nilTree, nilItem
+        local drag = tolua.cast(wm:createWindow("DragContainer", "drag"), "CEGUI::DragContainer")
+        local renderer = CEGUI.System:getSingleton():getRenderer()
+        local anims = CEGUI.AnimationManager:getSingleton()
+        local noObject = {
+            function() w:setFont(nil) end, function() w:setMouseCursor(nil) end,
+            function() cursor:setImage(nil) end, function() cursor:setDefaultImage(nil) end,
+            function() tree:setFont(nil) end, function() item:setSelectionBrushImage(nil) end,
+            function() ctx:setDefaultFont(nil) end, function() item:setFont(nil) end,
+            function() drag:setDragCursorImage(nil) end,
+        }
+        local refused = {
+            {2, function() w:destroyChild(nil) end},
+            {2, function() CEGUI.ImageManager:getSingleton():destroy(nil) end},
+            {2, function() renderer:destroyTexture(nil) end},
+            {4, function() renderer:createTexture("n", "x.tga", nil) end},
+            {2, function() anims:destroyAnimation(nil) end},
+            {2, function() anims:instantiateAnimation(nil) end},
+            {1, function() CEGUI.createListboxTextItem(nil) end},
+            {2, function() w:setText(nil) end},
+        }
+        bad = ""
+        for i, call in ipairs(noObject) do
+            local ok, m = pcall(call)
+            if not ok then bad = bad .. "no object " .. i .. ": " .. m .. "\n" end
+        end
+        for i, c in ipairs(refused) do
+            local ok, m = pcall(c[2])
+            if ok or not m:find("argument #" .. c[1] .. " is 'nil'; 'string' expected", 1, true) then
+                bad = bad .. "refused " .. i .. ": " .. tostring(m) .. "\n"
+            end
+        end
+        wm:destroyWindow(w)
+        wm:destroyWindow(drag)
+        CEGUI.WindowManager:getSingleton():cleanDeadPool()
+    )lua");
+    lua_getglobal(L, "nilTree");
+    delete static_cast<CEGUI::TreeItem*>(tolua_tousertype(L, -1, nullptr));
+    lua_getglobal(L, "nilItem");
+    delete static_cast<CEGUI::ListboxTextItem*>(tolua_tousertype(L, -1, nullptr));
+    lua_getglobal(L, "bad");
+    EXPECT_STREQ(lua_tostring(L, -1), "");
+    lua_pop(L, 3);
+}
+
 TEST_F(ScriptModule, DestroyingTheModuleLeavesTheStateUsable)
 {
     Run("function keep() return 11 end");

@@ -26,7 +26,8 @@ struct GameEditBoxTest : input::TextInputHarness
                    looks::Child("H/Button", "__auto_decbtn__", "1 -10", "0.5 0", "1 0", "1 0"));
     }
     // A form of stock edit boxes: one with a pattern, one with a pattern
-    // that does not compile, and a spinner.
+    // that does not compile, a spinner, and one with a pattern that
+    // backtracks exponentially over a word followed by a mark.
     void addStyleFiles() override
     {
         auto box = [](const char* type, const char* name, int top, const char* pattern) {
@@ -40,7 +41,8 @@ struct GameEditBoxTest : input::TextInputHarness
         fs.files["resource\\UI\\layouts\\Form.layout"] =
             "<?xml version=\"1.0\" ?><GUILayout version=\"4\"><Window type=\"DefaultWindow\" name=\"Form\">" +
             box("H/Editbox", "Digits", 100, "[0-9]*") + box("H/Editbox", "Broken", 130, "[") +
-            box("H/Spinner", "Count", 160, nullptr) + "</Window></GUILayout>";
+            box("H/Spinner", "Count", 160, nullptr) + box("H/Editbox", "Words", 190, "(\\w+\\s?)*$") +
+            "</Window></GUILayout>";
         fs.files["resource\\UI\\lua_scripts\\Form.lua"] = "";
     }
     void SetUp() override
@@ -291,6 +293,42 @@ TEST_F(GameEditBoxTest, EveryEditBoxValidatesAndAStockSpinnerLoads)
     // The module's own edit boxes too.
     box->setProperty("ValidationString", "[0-9]*");
     EXPECT_EQ(typeInto(box, "3b"), "3");
+    gui->ReleasePanel(&handle);
+    frame();
+}
+
+// Typing into a box whose pattern backtracks exponentially: the match stops
+// at its bounds and the key is refused as invalid, with one warning.
+TEST_F(GameEditBoxTest, AMatchOutOfBoundsRefusesTheKeyAndABadPatternKeepsTheOldOne)
+{
+    HandleBase handle;
+    ASSERT_NE(gui->CreatePanel(&handle, "Form"), nullptr);
+    ASSERT_TRUE(gui->AddPanelToRoot(&handle));
+    CEGUI::Window* form = root->getChild("Form");
+    CEGUI::Window* words = form->getChild("Words");
+    words->activate();
+    const size_t logged = logger->lines.size();
+    const std::string word(30, 'a');
+    type(word + "!!");
+    EXPECT_EQ(words->getText(), word.c_str());
+    type("b");
+    EXPECT_EQ(words->getText(), (word + "b").c_str());
+    int errors = 0, warnings = 0;
+    for (size_t i = logged; i < logger->lines.size(); ++i)
+    {
+        errors += logger->lines[i].second == CEGUI::Errors;
+        warnings += logger->lines[i].second == CEGUI::Warnings;
+    }
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(warnings, 1);
+
+    // The layout set a pattern that does not compile; so does every try.
+    CEGUI::Window* broken = form->getChild("Broken");
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        EXPECT_EQ(broken->getProperty("ValidationString"), ".*");
+        EXPECT_THROW(broken->setProperty("ValidationString", "["), CEGUI::InvalidRequestException);
+    }
     gui->ReleasePanel(&handle);
     frame();
 }

@@ -134,7 +134,6 @@ TEST_F(MouseWalkTest, DragContainersAndSizingFramesKeepTheirLeftPresses)
     frameWindow->setProperty("FrameEnabled", "False");
     EXPECT_EQ(overBorder(), "ButtonDown0 ButtonUp0 ");
 }
-} // namespace
 
 TEST_F(MouseWalkTest, AWindowsOwnScriptHearsTheCountTheLibraryGivesBeforeTheWalkDecides)
 {
@@ -164,3 +163,4 @@ TEST_F(MouseWalkTest, AWindowsOwnScriptHearsTheCountTheLibraryGivesBeforeTheWalk
     EXPECT_EQ(heardOver(button, harness::Left) + heardOver(button, harness::Left), "");
     EXPECT_EQ(text("counts"), "Wheel0 ButtonDown1 ButtonDown0 ");
 }
+} // namespace

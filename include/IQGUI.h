@@ -100,7 +100,9 @@ public:
     // handle in the engine client's QMainWindowRecord; it goes to the input
     // method only. Mouse positions in lParam are pixels of the drawing
     // surface (while a web window is open, screen pixels, which the module
-    // converts with TransformScreenRect).
+    // converts with TransformScreenRect). A button message acts at its own
+    // position: where the cursor stands elsewhere, the module first moves it
+    // there as a WM_MOUSEMOVE would, so no move needs to come before it.
     virtual bool ProcessMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
     virtual void SetHostFlag(bool flag) = 0;
     virtual IPanel* CreatePanel(HandleBase* handle, const char* name) = 0;

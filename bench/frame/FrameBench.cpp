@@ -52,18 +52,6 @@ const char* const kFrameNames[] = {"full", "idle", "changing"};
 bench::CountingRender g_render;
 bench::CountingEngine g_engine;
 
-void* ServeHost(const char* name, int32_t* rc)
-{
-    void* found = nullptr;
-    if (std::strcmp(name, QXRENDER_INTERFACE_VERSION) == 0)
-        found = static_cast<IQXRender*>(&g_render);
-    else if (std::strcmp(name, QENGINECLIENT_INTERFACE_VERSION) == 0)
-        found = static_cast<IQEngineClient*>(&g_engine);
-    if (rc)
-        *rc = found ? 0 : 1;
-    return found;
-}
-
 std::string Label(int i, int version)
 {
     char text[32];
@@ -220,8 +208,7 @@ void UseGui(Gui gui)
     else
     {
         // The module's renderer over the counting host.
-        static CreateInterfaceFn factories[1] = {&ServeHost};
-        g_renderer = new QXUI::CQXRenerder(factories, 1);
+        g_renderer = new QXUI::CQXRenerder(&g_render, &g_engine);
         CEGUI::System::create(*g_renderer);
         bench::SetUpBareGui(root);
     }

@@ -169,30 +169,38 @@ bool CQGUI::Init(CreateInterfaceFn* factories, int32_t count, HostGlobals* host)
         LogEvent("QGUI::CQGUI::Init: the interface is already initialised.", CEGUI::Errors);
         return false;
     }
-    // Without either interface nothing could be drawn or read: nothing is
-    // made, and a later call with the host's right factories still starts.
-    for (const char* required : {QXRENDER_INTERFACE_VERSION, FILESYSTEM_INTERFACE_VERSION})
-    {
-        if (!FindHostInterface(factories, count, required))
-        {
-            LogEvent(CEGUI::String("QGUI::CQGUI::Init: no factory of the host serves the interface '") + required +
-                         "'; the module does not start.",
-                     CEGUI::Errors);
-            return false;
-        }
-    }
     // The module does not run yet, so the scope every running operation
     // holds (CModuleCallScope) is taken here without the check.
     const CModuleCallScope scope;
+    // The host's factories are called inside the guard too: one that throws
+    // is logged like any failure of the start-up.
     return guardHostCall("Init", false, [&] { return initSteps(factories, count, host); });
 }
 
 bool CQGUI::initSteps(CreateInterfaceFn* factories, int32_t count, HostGlobals* host)
 {
-    m_pRenderInterface =
-        static_cast<IQXRender*>(FindHostInterface(factories, count, QXRENDER_INTERFACE_VERSION));
-    m_pRenderer = new QXUI::CQXRenerder(factories, count);
-    m_pResourceProvider = new QXUI::CQXResourceProvider(factories, count);
+    // Each interface is asked of the factories once; the renderer and the
+    // resource provider are given what was found.
+    auto* render = static_cast<IQXRender*>(FindHostInterface(factories, count, QXRENDER_INTERFACE_VERSION));
+    auto* fileSystem =
+        static_cast<IBaseFileSystem*>(FindHostInterface(factories, count, FILESYSTEM_INTERFACE_VERSION));
+    // Without either interface nothing could be drawn or read: nothing is
+    // made, and a later call with the host's right factories still starts.
+    if (const char* missing = !render ? QXRENDER_INTERFACE_VERSION
+                              : !fileSystem ? FILESYSTEM_INTERFACE_VERSION
+                                            : nullptr)
+    {
+        LogEvent(CEGUI::String("QGUI::CQGUI::Init: no factory of the host serves the interface '") + missing +
+                     "'; the module does not start.",
+                 CEGUI::Errors);
+        return false;
+    }
+    auto* engine =
+        static_cast<IQEngineClient*>(FindHostInterface(factories, count, QENGINECLIENT_INTERFACE_VERSION));
+
+    m_pRenderInterface = render;
+    m_pRenderer = new QXUI::CQXRenerder(render, engine);
+    m_pResourceProvider = new QXUI::CQXResourceProvider(fileSystem);
     m_pRenderer->setResourceProvider(m_pResourceProvider);
 
     m_pScriptModule = new LuaScriptModule(m_pScriptSystem->GetLuaState());
@@ -240,10 +248,8 @@ bool CQGUI::initSteps(CreateInterfaceFn* factories, int32_t count, HostGlobals* 
 
     m_pScriptSystem->Init(factories, count);
 
-    m_pEngineClient = static_cast<IQEngineClient*>(
-        FindHostInterface(factories, count, QENGINECLIENT_INTERFACE_VERSION));
-    m_pFileSystem = static_cast<IBaseFileSystem*>(
-        FindHostInterface(factories, count, FILESYSTEM_INTERFACE_VERSION));
+    m_pEngineClient = engine;
+    m_pFileSystem = fileSystem;
 
     // The web control module comes through the host file system.
     if (m_pFileSystem)

@@ -249,6 +249,11 @@ private:
     void clearPressTimes();
     bool getStatusFlag(int status) const;
     bool injectAnsiChar(uint16_t c);
+    // A mouse move to the message's position; the GUI library's answer.
+    bool moveMouse(LPARAM lParam);
+    // Before a button message: the mouse moves to the message's position
+    // unless the cursor stands there.
+    void moveMouseToButton(LPARAM lParam);
     void onMouseEnterWindow();
     void onMouseLeaveWindow();
     void updateCursorVisibility();

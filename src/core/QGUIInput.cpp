@@ -33,6 +33,42 @@ CEGUI::GUIContext* Context()
     return system ? &system->getDefaultGUIContext() : nullptr;
 }
 
+// The drawing-surface position that a mouse message's lParam gives.
+CEGUI::Vector2f MousePositionOf(CQGUI& gui, LPARAM lParam)
+{
+    // Coordinates are signed: a captured mouse left of or above the client
+    // area has negative positions.
+    int x = GetXLParam(lParam);
+    int y = GetYLParam(lParam);
+    // While web pages are open the window's coordinates are screen
+    // coordinates; the interface works on the game's drawing surface.
+    if (gui.HasHTMLWindow())
+    {
+        QGUIRect position{x, y, 0, 0};
+        gui.TransformScreenRect(&position, true);
+        x = position.left;
+        y = position.top;
+    }
+    return CEGUI::Vector2f(static_cast<float>(x), static_cast<float>(y));
+}
+
+// Whether the cursor stands where a move to the position would put it: the
+// GUI library keeps the cursor inside its constraint area, so a position
+// outside is compared where the library would put it.
+bool CursorStandsAt(const CEGUI::MouseCursor& cursor, CEGUI::Vector2f position)
+{
+    const CEGUI::Rectf area = cursor.getConstraintArea();
+    if (position.d_x >= area.right())
+        position.d_x = area.right() - 1;
+    if (position.d_y >= area.bottom())
+        position.d_y = area.bottom() - 1;
+    if (position.d_y < area.top())
+        position.d_y = area.top();
+    if (position.d_x < area.left())
+        position.d_x = area.left();
+    return position == cursor.getPosition();
+}
+
 } // namespace
 
 void CQGUI::fillKeyTable()
@@ -285,6 +321,22 @@ bool CQGUI::injectAnsiChar(uint16_t c)
     return ctx->injectChar(static_cast<CEGUI::String::value_type>(unit));
 }
 
+bool CQGUI::moveMouse(LPARAM lParam)
+{
+    onMouseEnterWindow();
+    const CEGUI::Vector2f position = MousePositionOf(*this, lParam);
+    return Context()->injectMousePosition(position.d_x, position.d_y);
+}
+
+// A button acts where its own message says: a host that replays or makes up
+// its input may send no move before it. Where the cursor already stands
+// there (a Windows host sends the move first), nothing happens.
+void CQGUI::moveMouseToButton(LPARAM lParam)
+{
+    if (!CursorStandsAt(Context()->getMouseCursor(), MousePositionOf(*this, lParam)))
+        moveMouse(lParam);
+}
+
 bool CQGUI::ProcessMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!IsRunning())
@@ -308,24 +360,8 @@ bool CQGUI::processMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     switch (message)
     {
     case WM_MOUSEMOVE:
-    {
-        onMouseEnterWindow();
-        // Coordinates are signed: a captured mouse left of or above the
-        // client area has negative positions.
-        int x = GetXLParam(lParam);
-        int y = GetYLParam(lParam);
-        // While web pages are open the window's coordinates are screen
-        // coordinates; the interface works on the game's drawing surface.
-        if (HasHTMLWindow())
-        {
-            QGUIRect position{x, y, 0, 0};
-            TransformScreenRect(&position, true);
-            x = position.left;
-            y = position.top;
-        }
-        result = ctx.injectMousePosition(static_cast<float>(x), static_cast<float>(y));
+        result = moveMouse(lParam);
         break;
-    }
     case WM_NCMOUSEMOVE_:
     case WM_MOUSELEAVE:
         onMouseLeaveWindow();
@@ -333,6 +369,7 @@ bool CQGUI::processMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     {
+        moveMouseToButton(lParam);
         const bool over = IsStatusOn(QGUI_STATUS_MOUSE_OVER_UI);
         const bool injected = ctx.injectMouseButtonDown(CEGUI::LeftButton);
         result = injected && over;
@@ -348,6 +385,7 @@ bool CQGUI::processMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_LBUTTONUP:
     {
+        moveMouseToButton(lParam);
         const bool over = IsStatusOn(QGUI_STATUS_MOUSE_OVER_UI);
         const bool injected = ctx.injectMouseButtonUp(CEGUI::LeftButton);
         result = injected && over;
@@ -357,6 +395,7 @@ bool CQGUI::processMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
     {
+        moveMouseToButton(lParam);
         const bool right = message == WM_RBUTTONDOWN;
         const bool injected =
             ctx.injectMouseButtonDown(right ? CEGUI::RightButton : CEGUI::MiddleButton);
@@ -369,6 +408,7 @@ bool CQGUI::processMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
     {
+        moveMouseToButton(lParam);
         const bool right = message == WM_RBUTTONUP;
         const bool injected =
             ctx.injectMouseButtonUp(right ? CEGUI::RightButton : CEGUI::MiddleButton);

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/InterfaceRegistry.h"
 #include "render/QXTexture.h"
 
 namespace QXUI
@@ -81,12 +80,12 @@ void CQXRenderTarget::unprojectPoint(const CEGUI::GeometryBuffer&, const CEGUI::
 // ---------------------------------------------------------------------------
 // Renderer
 
-CQXRenerder::CQXRenerder(CreateInterfaceFn* factories, int count)
+CQXRenerder::CQXRenerder(IQXRender* render, IQEngineClient* engine)
     : d_displayRect(0, 0, 0, 0), d_displaySize(0, 0)
 {
     d_listener.owner = this;
     d_defaultTarget = new CQXRenderTarget(*this);
-    connectHost(factories, count);
+    connectHost(render, engine);
 }
 
 CQXRenerder::~CQXRenerder()
@@ -106,14 +105,12 @@ CQXRenerder::~CQXRenerder()
     delete d_defaultTarget;
 }
 
-void CQXRenerder::connectHost(CreateInterfaceFn* factories, int count)
+void CQXRenerder::connectHost(IQXRender* render, IQEngineClient* engine)
 {
     d_displayRect = CEGUI::Rectf(0, 0, 0, 0);
     d_maxTextureSize = 0;
-    d_render = static_cast<IQXRender*>(
-        QGUI::FindHostInterface(factories, count, QXRENDER_INTERFACE_VERSION));
-    d_engine = static_cast<IQEngineClient*>(
-        QGUI::FindHostInterface(factories, count, QENGINECLIENT_INTERFACE_VERSION));
+    d_render = render;
+    d_engine = engine;
     updateDisplayArea();
     if (d_render)
     {

@@ -194,7 +194,9 @@ private:
 class CQXRenerder : public CEGUI::Renderer, public QGUI::CModuleObject
 {
 public:
-    CQXRenerder(CreateInterfaceFn* factories, int count);
+    // Over the host's render interface and engine client, either of which
+    // may be null.
+    CQXRenerder(IQXRender* render, IQEngineClient* engine);
     ~CQXRenerder() override;
 
     // --- the quad model ---
@@ -293,7 +295,7 @@ private:
                                const QuadColours& colours, int quadSplitMode);
     // Whether a queued quad with this texture is drawn at all.
     static bool drawsQueued(const QuadRecord& quad, const CQXTexture* tex);
-    void connectHost(CreateInterfaceFn* factories, int count);
+    void connectHost(IQXRender* render, IQEngineClient* engine);
     void drawQuad(const QuadRecord& quad);
     CQXTexture* registerTexture(CQXTexture* texture);
     void setDisplayRect(float width, float height);

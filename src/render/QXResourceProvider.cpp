@@ -4,16 +4,13 @@
 
 #include <new>
 
-#include "core/InterfaceRegistry.h"
 #include "filesearch.h"
 #include "render/GuiString.h"
 
 namespace QXUI
 {
-CQXResourceProvider::CQXResourceProvider(CreateInterfaceFn* factories, int count)
+CQXResourceProvider::CQXResourceProvider(IBaseFileSystem* fileSystem) : d_fileSystem(fileSystem)
 {
-    d_fileSystem = static_cast<IBaseFileSystem*>(
-        QGUI::FindHostInterface(factories, count, FILESYSTEM_INTERFACE_VERSION));
 }
 
 CQXResourceProvider::~CQXResourceProvider() = default;

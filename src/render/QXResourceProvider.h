@@ -18,7 +18,9 @@ namespace QXUI
 class CQXResourceProvider : public CEGUI::DefaultResourceProvider, public QGUI::CModuleObject
 {
 public:
-    CQXResourceProvider(CreateInterfaceFn* factories, int count);
+    // Reads through the host file system, which may be null (nothing is
+    // then found).
+    explicit CQXResourceProvider(IBaseFileSystem* fileSystem);
     ~CQXResourceProvider() override;
 
     void loadRawDataContainer(const CEGUI::String& filename, CEGUI::RawDataContainer& output,

@@ -26,6 +26,10 @@
 #include <CEGUI/widgets/Titlebar.h>
 #include <CEGUI/widgets/Tree.h>
 
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
 namespace QGUI
 {
 namespace
@@ -124,29 +128,90 @@ bool Handles(const CEGUI::Window& window, MouseInput input, const CEGUI::MouseEv
     return StockHandles(window, input, e);
 }
 
-// Fired for every window's mouse event of that kind before the window's own
-// subscribers hear it; the window's base handler then walks on when the
-// event is still unhandled.
+const size_t kMouseInputCount = static_cast<size_t>(MouseInput::Move) + 1;
+
+const CEGUI::String& EventOf(MouseInput input)
+{
+    static const CEGUI::String* const events[kMouseInputCount] = {
+        &CEGUI::Window::EventMouseButtonDown,  &CEGUI::Window::EventMouseButtonUp,
+        &CEGUI::Window::EventMouseClick,       &CEGUI::Window::EventMouseDoubleClick,
+        &CEGUI::Window::EventMouseTripleClick, &CEGUI::Window::EventMouseWheel,
+        &CEGUI::Window::EventMouseMove};
+    return *events[static_cast<size_t>(input)];
+}
+
+// Each window's deciders, one per input: the subscriptions to the window's
+// own mouse events through which the walk decides.
+typedef std::array<CEGUI::Event::Connection, kMouseInputCount> Deciders;
+std::unordered_map<const CEGUI::Window*, Deciders>& WindowDeciders()
+{
+    static std::unordered_map<const CEGUI::Window*, Deciders> deciders;
+    return deciders;
+}
+
+// The walk's decision, once the window's own subscribers have heard the
+// input with the count the GUI library gave them: the window's base handler
+// checks the count right after and walks on while it is 0. before is the
+// count the input came with.
 template <MouseInput Input>
-bool OnMouseInput(const CEGUI::EventArgs& args)
+bool Decide(const CEGUI::EventArgs& args, CEGUI::uint before)
 {
     const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
     if (!mouse || !mouse->window)
         return false;
     if (Handles(*mouse->window, Input, *mouse))
         return mouse->handled == 0; // counted once
-    // The only count before a press is fired on a window that does not
-    // handle it is the base handler's, for a left press that activates or
-    // raises the window or one that holds it.
+    // The only count a press comes with on a window that does not handle it
+    // is the base handler's, for a left press that activates or raises the
+    // window or one that holds it: it is taken back, so the press walks on
+    // unless a subscriber counted it.
     if (Input == MouseInput::ButtonDown)
-        const_cast<CEGUI::MouseEventArgs*>(mouse)->handled = 0;
+    {
+        auto* press = const_cast<CEGUI::MouseEventArgs*>(mouse);
+        press->handled -= std::min(press->handled, before);
+    }
+    return false;
+}
+
+// Fired for every window's mouse event of that kind before the window's own
+// subscribers hear it: the walk's decider for the window and input is
+// placed after them, for this firing. A muted window's subscribers hear
+// nothing, and the walk decides at once.
+template <MouseInput Input>
+bool OnMouseInput(const CEGUI::EventArgs& args)
+{
+    const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
+    if (!mouse || !mouse->window)
+        return false;
+    CEGUI::Window& window = *mouse->window;
+    const CEGUI::uint before = mouse->handled;
+    if (window.isMuted())
+    {
+        if (Decide<Input>(args, before))
+            ++const_cast<CEGUI::MouseEventArgs*>(mouse)->handled;
+        return false;
+    }
+    CEGUI::Event::Connection& decider = WindowDeciders()[&window][static_cast<size_t>(Input)];
+    if (decider.isValid())
+        decider->disconnect();
+    decider = window.subscribeEvent(
+        EventOf(Input),
+        CEGUI::Event::Subscriber([before](const CEGUI::EventArgs& a) { return Decide<Input>(a, before); }));
+    return false;
+}
+
+// A window's deciders go with it.
+bool OnDestructionStarted(const CEGUI::EventArgs& args)
+{
+    if (const auto* destroyed = dynamic_cast<const CEGUI::WindowEventArgs*>(&args))
+        WindowDeciders().erase(destroyed->window);
     return false;
 }
 
 template <MouseInput Input>
-void Subscribe(const CEGUI::String& event)
+void Subscribe()
 {
-    CEGUI::GlobalEventSet::getSingleton().subscribeEvent(CEGUI::Window::EventNamespace + "/" + event,
+    CEGUI::GlobalEventSet::getSingleton().subscribeEvent(CEGUI::Window::EventNamespace + "/" + EventOf(Input),
                                                          CEGUI::Event::Subscriber(&OnMouseInput<Input>));
 }
 } // namespace
@@ -158,12 +223,16 @@ void EnableMouseWalk(CEGUI::Window& window)
 
 void SubscribeMouseWalk()
 {
-    Subscribe<MouseInput::ButtonDown>(CEGUI::Window::EventMouseButtonDown);
-    Subscribe<MouseInput::ButtonUp>(CEGUI::Window::EventMouseButtonUp);
-    Subscribe<MouseInput::Click>(CEGUI::Window::EventMouseClick);
-    Subscribe<MouseInput::DoubleClick>(CEGUI::Window::EventMouseDoubleClick);
-    Subscribe<MouseInput::TripleClick>(CEGUI::Window::EventMouseTripleClick);
-    Subscribe<MouseInput::Wheel>(CEGUI::Window::EventMouseWheel);
-    Subscribe<MouseInput::Move>(CEGUI::Window::EventMouseMove);
+    WindowDeciders().clear();
+    Subscribe<MouseInput::ButtonDown>();
+    Subscribe<MouseInput::ButtonUp>();
+    Subscribe<MouseInput::Click>();
+    Subscribe<MouseInput::DoubleClick>();
+    Subscribe<MouseInput::TripleClick>();
+    Subscribe<MouseInput::Wheel>();
+    Subscribe<MouseInput::Move>();
+    CEGUI::GlobalEventSet::getSingleton().subscribeEvent(
+        CEGUI::Window::EventNamespace + "/" + CEGUI::Window::EventDestructionStarted,
+        CEGUI::Event::Subscriber(&OnDestructionStarted));
 }
 } // namespace QGUI

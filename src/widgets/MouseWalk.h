@@ -11,11 +11,13 @@
 //   for a window);
 // - a stock class that handles an event (a button's left press, an edit
 //   box's drag, a list's wheel) does so after the base handler has already
-//   passed the event on: such events are counted as handled while they are
+//   passed the event on: such events are counted as handled once they are
 //   fired, so that they go no further;
 // - the base handler counts a left press that activates or raises the
 //   window or one that holds it as handled: on a window that does not
 //   handle the press that count is taken back.
+// The walk decides after the window's own subscribers have heard the event,
+// so that they hear the count the GUI library gives them.
 // A module window class that handles mouse input itself says which through
 // IMouseInputHandler.
 #pragma once

@@ -76,7 +76,6 @@ struct DrawSequenceTest : ::testing::Test
     fake::DrawLog log;
     fake::LoggingRender render;
     fake::LoggingEngine engine;
-    CreateInterfaceFn factories[1] = {&fake::Factories::Serve};
     std::unique_ptr<CQXRenerder> r;
     CQXTexture* img = nullptr;    // 64 x 32, alpha
     CQXTexture* plain = nullptr;  // 64 x 32 from a .tex file, no alpha
@@ -87,10 +86,7 @@ struct DrawSequenceTest : ::testing::Test
     {
         render.log = &log;
         engine.log = &log;
-        fake::Factories::render = &render;
-        fake::Factories::engine = &engine;
-        fake::Factories::fileSystem = nullptr;
-        r.reset(new CQXRenerder(factories, 1));
+        r.reset(new CQXRenerder(&render, &engine));
         static const uint32_t pixels[64 * 32] = {};
         img = r->createTexture();
         img->loadFromMemory(pixels, 64, 32, CEGUI::Texture::PF_RGBA);
@@ -101,8 +97,6 @@ struct DrawSequenceTest : ::testing::Test
     void TearDown() override
     {
         r.reset();
-        fake::Factories::render = nullptr;
-        fake::Factories::engine = nullptr;
     }
     CQXGeometryBuffer& buffer()
     {

@@ -153,6 +153,21 @@ TEST_F(InputTest, ClicksCountOnlyOverInterfaceWindows)
     EXPECT_FALSE(send(WM_MBUTTONDOWN, 0, MakeMouseLParam(700, 550)));
 }
 
+TEST_F(InputTest, AButtonActsWhereItsOwnMessageSaysNotWhereTheLastMoveWas)
+{
+    int clicks = 0, moves = 0;
+    panel->subscribeEvent(CEGUI::Window::EventMouseClick, [&clicks](const CEGUI::EventArgs&) { return ++clicks > 0; });
+    panel->subscribeEvent(CEGUI::Window::EventMouseMove, [&moves](const CEGUI::EventArgs&) { return ++moves > 0; });
+    moveTo(600, 500);
+    EXPECT_TRUE(send(WM_LBUTTONDOWN, 0, MakeMouseLParam(150, 150)));
+    EXPECT_TRUE(send(WM_LBUTTONUP, 0, MakeMouseLParam(150, 150)));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(moves, 1);
+    // Where the cursor already stands, a button moves nothing.
+    EXPECT_TRUE(send(WM_RBUTTONDOWN, 0, MakeMouseLParam(150, 150)));
+    EXPECT_EQ(moves, 1);
+}
+
 TEST_F(InputTest, MouseThroughWindowsLetClicksPassUnlessOverridden)
 {
     CEGUI::Window* through = addWindow(panel, "through", 0, 0, 100, 100);

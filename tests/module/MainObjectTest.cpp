@@ -3,6 +3,8 @@
 #include <CEGUI/CEGUI.h>
 
 #include <algorithm>
+#include <map>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -17,6 +19,22 @@
 
 namespace
 {
+// A host factory over the fake interfaces that counts the calls by name and
+// throws for one name.
+struct CountingFactory
+{
+    static inline std::map<std::string, int> asked;
+    static inline std::string throwFor;
+
+    static void* Serve(const char* name, int32_t* rc)
+    {
+        ++asked[name];
+        if (throwFor == name)
+            throw std::bad_alloc();
+        return fake::Factories::Serve(name, rc);
+    }
+};
+
 // Each test runs in a process of its own: the main object is the module's
 // one static object and can start only once.
 struct MainObjectTest : ::testing::Test
@@ -137,6 +155,21 @@ TEST_F(MainObjectTest, InitWithoutRenderInterfaceOrFileSystemStartsNothingAndMay
     EXPECT_TRUE(logger->has("QGUI::CQGUI::Init: the module was shut down and cannot start again in the same "
                             "load of the library.",
                             CEGUI::Errors));
+}
+
+TEST_F(MainObjectTest, AFactoryThatThrowsIsOneLoggedFailureAndEachInterfaceIsAskedForOnce)
+{
+    CreateInterfaceFn counting[1] = {&CountingFactory::Serve};
+    CountingFactory::throwFor = "FileSystem001";
+    EXPECT_FALSE(gui->Init(counting, 1, &host));
+    EXPECT_EQ(CEGUI::System::getSingletonPtr(), nullptr);
+    EXPECT_EQ(logger->lines, (decltype(logger->lines){{"QGUI::CQGUI::Init: std::bad_alloc", CEGUI::Errors}}));
+
+    CountingFactory::throwFor.clear();
+    CountingFactory::asked.clear();
+    ASSERT_TRUE(gui->Init(counting, 1, &host));
+    EXPECT_EQ(CountingFactory::asked,
+              (std::map<std::string, int>{{"QXRender", 1}, {"FileSystem001", 1}, {"QEngineClient001", 1}}));
 }
 
 TEST_F(MainObjectTest, InitWithoutEngineClientStillStarts)

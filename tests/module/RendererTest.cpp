@@ -24,19 +24,7 @@ struct RendererTest : ::testing::Test
 {
     fake::Render render;
     fake::Engine engine;
-    CreateInterfaceFn factories[1] = {&fake::Factories::Serve};
 
-    void SetUp() override
-    {
-        fake::Factories::render = &render;
-        fake::Factories::engine = &engine;
-        fake::Factories::fileSystem = nullptr;
-    }
-    void TearDown() override
-    {
-        fake::Factories::render = nullptr;
-        fake::Factories::engine = nullptr;
-    }
     // A 64 x 32 texture from memory (alpha set).
     CQXTexture* memoryTexture(CQXRenerder& r)
     {
@@ -51,7 +39,7 @@ TEST_F(RendererTest, ConnectsToTheHost)
 {
     render.caps[0] = 4096;
     render.caps[1] = 2048;
-    CQXRenerder r(factories, 1);
+    CQXRenerder r(&render, &engine);
     EXPECT_EQ(r.getRenderInterface(), &render);
     EXPECT_EQ(r.getEngineClient(), &engine);
     EXPECT_EQ(r.getMaxTextureSize(), 2048u);
@@ -63,9 +51,8 @@ TEST_F(RendererTest, ConnectsToTheHost)
 
 TEST_F(RendererTest, WithoutARenderInterfaceNothingIsDrawnOrTouched)
 {
-    fake::Factories::render = nullptr;
     {
-        CQXRenerder r(factories, 1);
+        CQXRenerder r(nullptr, &engine);
         EXPECT_EQ(r.getRenderInterface(), nullptr);
         EXPECT_FLOAT_EQ(r.getWidth(), 0.0f);
         EXPECT_EQ(r.getMaxTextureSize(), 0u);
@@ -83,7 +70,7 @@ TEST_F(RendererTest, WithoutARenderInterfaceNothingIsDrawnOrTouched)
 
 TEST_F(RendererTest, QueuedQuadsDrawGreatestDepthFirstAndKeepInsertionOrderOnTies)
 {
-    CQXRenerder r(factories, 1);
+    CQXRenerder r(&render, &engine);
     CQXTexture* t = memoryTexture(r);
     r.setQueueingEnabled(true);
     r.addQuad(CEGUI::Rectf(1, 0, 11, 10), 0.5f, t, kFullTex, kWhite, 0);
@@ -107,7 +94,7 @@ TEST_F(RendererTest, QueuedQuadsDrawGreatestDepthFirstAndKeepInsertionOrderOnTie
 
 TEST_F(RendererTest, ShiftTruncateScaleAndColourOrder)
 {
-    CQXRenerder r(factories, 1);
+    CQXRenerder r(&render, &engine);
     CQXTexture* t = memoryTexture(r);
     r.setQueueingEnabled(true);
     const QuadColours colours{0x11111111, 0x22222222, 0x33333333, 0x44444444};
@@ -134,7 +121,7 @@ TEST_F(RendererTest, ShiftTruncateScaleAndColourOrder)
 
 TEST_F(RendererTest, EmptyTextureRectanglesAreDroppedInBothModes)
 {
-    CQXRenerder r(factories, 1);
+    CQXRenerder r(&render, &engine);
     CQXTexture* t = memoryTexture(r);
     r.addQuad(CEGUI::Rectf(0, 0, 10, 10), 0.0f, t, CEGUI::Rectf(0.5f, 0, 0.5f, 1), kWhite, 0);
     r.setQueueingEnabled(true);
@@ -146,7 +133,7 @@ TEST_F(RendererTest, EmptyTextureRectanglesAreDroppedInBothModes)
 
 TEST_F(RendererTest, ImmediateQuadsObeyTheEngineUnlessOverridden)
 {
-    CQXRenerder r(factories, 1);
+    CQXRenerder r(&render, &engine);
     CQXTexture* t = memoryTexture(r);
     engine.suppressed = true;
     r.addQuad(CEGUI::Rectf(0, 0, 10, 10), 0.0f, t, kFullTex, kWhite, 0);
@@ -162,7 +149,7 @@ TEST_F(RendererTest, ImmediateQuadsObeyTheEngineUnlessOverridden)
 
 TEST_F(RendererTest, GameObjectsGoToTheEngineFromTheQueueOnly)
 {
-    CQXRenerder r(factories, 1);
+    CQXRenerder r(&render, &engine);
     CQXTexture* obj = r.createTexture();
     obj->makeGameObject(0xFFFFFFF0u, 17);
     EXPECT_EQ(obj->getWidth(), 1);
@@ -189,7 +176,7 @@ TEST_F(RendererTest, GameObjectsGoToTheEngineFromTheQueueOnly)
 
 TEST_F(RendererTest, ATextureThatDidNotLoadDrawsNothing)
 {
-    CQXRenerder r(factories, 1);
+    CQXRenerder r(&render, &engine);
     CQXTexture* t = r.createTexture();
     r.setQueueingEnabled(true);
     r.addQuad(CEGUI::Rectf(0, 0, 10, 10), 0.0f, t, kFullTex, kWhite, 0);
@@ -200,7 +187,7 @@ TEST_F(RendererTest, ATextureThatDidNotLoadDrawsNothing)
 
 TEST_F(RendererTest, MemoryTexturesAndFailedCreation)
 {
-    CQXRenerder r(factories, 1);
+    CQXRenerder r(&render, &engine);
     const uint32_t pixels[4] = {};
     CQXTexture* t = r.createTexture();
     t->loadFromMemory(pixels, 2, 2, CEGUI::Texture::PF_RGB);
@@ -220,7 +207,7 @@ TEST_F(RendererTest, MemoryTexturesAndFailedCreation)
 
 TEST_F(RendererTest, DestroyingATextureReleasesItAndForgetsItsQueuedQuads)
 {
-    CQXRenerder r(factories, 1);
+    CQXRenerder r(&render, &engine);
     CQXTexture* t = memoryTexture(r);
     CQXTexture* other = memoryTexture(r);
     r.setQueueingEnabled(true);
@@ -241,7 +228,7 @@ TEST_F(RendererTest, DestroyingATextureReleasesItAndForgetsItsQueuedQuads)
 
 TEST_F(RendererTest, ZeroSizedHostTexturesAndNanDepthsAreSafe)
 {
-    CQXRenerder r(factories, 1);
+    CQXRenerder r(&render, &engine);
     render.loadW = 0;
     CQXTexture* t = r.createTexture();
     const uint32_t px = 0;
@@ -259,7 +246,7 @@ TEST_F(RendererTest, ZeroSizedHostTexturesAndNanDepthsAreSafe)
 
 TEST_F(RendererTest, NamedTexturesFollowTheLibraryRules)
 {
-    CQXRenerder r(factories, 1);
+    CQXRenerder r(&render, &engine);
     CEGUI::Texture& t = r.createTexture("glyphs", CEGUI::Sizef(256, 256));
     EXPECT_TRUE(r.isTextureDefined("glyphs"));
     EXPECT_EQ(&r.getTexture("glyphs"), &t);
@@ -273,7 +260,7 @@ TEST_F(RendererTest, NamedTexturesFollowTheLibraryRules)
 TEST_F(RendererTest, DestructionRemovesTheListenerAndReleasesTextures)
 {
     {
-        CQXRenerder r(factories, 1);
+        CQXRenerder r(&render, &engine);
         memoryTexture(r);
     }
     EXPECT_EQ(render.removedListeners.size(), 1u);
@@ -286,7 +273,7 @@ using fake::AppendImage;
 
 TEST_F(RendererTest, GeometryBuffersBecomeTranslatedClippedQuads)
 {
-    CQXRenerder r(factories, 1);
+    CQXRenerder r(&render, &engine);
     CQXTexture* t = memoryTexture(r);
     auto& gb = static_cast<QXUI::CQXGeometryBuffer&>(r.createGeometryBuffer());
     gb.setActiveTexture(t);
@@ -329,7 +316,7 @@ TEST_F(RendererTest, GeometryBuffersBecomeTranslatedClippedQuads)
 
 TEST_F(RendererTest, StrayGeometryIsDropped)
 {
-    CQXRenerder r(factories, 1);
+    CQXRenerder r(&render, &engine);
     CQXTexture* t = memoryTexture(r);
     CEGUI::GeometryBuffer& gb = r.createGeometryBuffer();
     gb.setActiveTexture(t);
@@ -347,22 +334,11 @@ struct ProviderTest : ::testing::Test
 {
     fake::FileSystem fs;
     fake::Render render;
-    CreateInterfaceFn factories[1] = {&fake::Factories::Serve};
-    void SetUp() override
-    {
-        fake::Factories::fileSystem = &fs;
-        fake::Factories::render = &render;
-    }
-    void TearDown() override
-    {
-        fake::Factories::fileSystem = nullptr;
-        fake::Factories::render = nullptr;
-    }
 };
 
 TEST_F(ProviderTest, DirectoriesOfAGroupAreTriedInRegistrationOrder)
 {
-    QXUI::CQXResourceProvider rp(factories, 1);
+    QXUI::CQXResourceProvider rp(&fs);
     rp.setResourceGroupDirectory("lua_scripts", "a\\");
     rp.setResourceGroupDirectory("lua_scripts", "b\\");
     rp.setResourceGroupDirectory("lua_scripts", "c\\");
@@ -393,7 +369,7 @@ TEST_F(ProviderTest, DirectoriesOfAGroupAreTriedInRegistrationOrder)
 
 TEST_F(ProviderTest, ShortReadsAndBadSizesLeaveTheContainerEmpty)
 {
-    QXUI::CQXResourceProvider rp(factories, 1);
+    QXUI::CQXResourceProvider rp(&fs);
     rp.setResourceGroupDirectory("g", "a\\");
     rp.setResourceGroupDirectory("g", "b\\");
     fs.files["a\\f"] = "0123456789";
@@ -415,8 +391,7 @@ TEST_F(ProviderTest, ShortReadsAndBadSizesLeaveTheContainerEmpty)
 
 TEST_F(ProviderTest, WithoutAFileSystemNothingLoads)
 {
-    fake::Factories::fileSystem = nullptr;
-    QXUI::CQXResourceProvider rp(factories, 1);
+    QXUI::CQXResourceProvider rp(nullptr);
     rp.setResourceGroupDirectory(nullptr, nullptr);
     CEGUI::RawDataContainer data;
     rp.loadRawDataContainer("f", data, "");
@@ -425,9 +400,9 @@ TEST_F(ProviderTest, WithoutAFileSystemNothingLoads)
 
 TEST_F(ProviderTest, TexturesLoadByExtensionFromTheGroupDirectory)
 {
-    QXUI::CQXResourceProvider rp(factories, 1);
+    QXUI::CQXResourceProvider rp(&fs);
     rp.setResourceGroupDirectory("imagesets", "resource\\UI\\imagesets\\");
-    CQXRenerder r(factories, 1);
+    CQXRenerder r(&render, nullptr);
     r.setResourceProvider(&rp);
 
     CQXTexture* t = r.createTexture("a.tga", "imagesets");

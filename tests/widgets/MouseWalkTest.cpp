@@ -18,8 +18,14 @@ struct MouseWalkTest : harness::WidgetHarness
                    "<Child type=\"CEGUI/Titlebar\" nameSuffix=\"__auto_titlebar__\"><Area>" + box +
                        "</Area></Child><Child type=\"CEGUI/PushButton\" nameSuffix=\"__auto_closebutton__\"><Area>" +
                        box + "</Area></Child>");
-        style.look("H/Button", "CEGUI/PushButton", "Core/Button",
-                   {{"Normal", 0xFF000101}, {"Hover", 0xFF000102}, {"Pushed", 0xFF000103}, {"Disabled", 0xFF000104}});
+        const std::vector<std::pair<std::string, uint32_t>> button = {
+            {"Normal", 0xFF000101}, {"Hover", 0xFF000102}, {"Pushed", 0xFF000103}, {"Disabled", 0xFF000104}};
+        style.look("H/Button", "CEGUI/PushButton", "Core/Button", button);
+        // A slider and its thumb.
+        style.look("H/Thumb", "CEGUI/Thumb", "Core/Button", button);
+        style.look("H/Slider", "CEGUI/Slider", "Core/Slider", {{"Enabled", 0xFF000401}, {"Disabled", 0xFF000402}},
+                   {{"ThumbTrackArea", "0,0,100,20"}}, {},
+                   "<Child type=\"H/Thumb\" nameSuffix=\"__auto_thumb__\"><Area>" + box + "</Area></Child>");
     }
 
     // The panel's script writes down the presses, releases and wheel turns
@@ -127,5 +133,34 @@ TEST_F(MouseWalkTest, DragContainersAndSizingFramesKeepTheirLeftPresses)
     EXPECT_EQ(overBorder(), "");
     frameWindow->setProperty("FrameEnabled", "False");
     EXPECT_EQ(overBorder(), "ButtonDown0 ButtonUp0 ");
+}
+
+TEST_F(MouseWalkTest, AWindowsOwnScriptHearsTheCountTheLibraryGivesBeforeTheWalkDecides)
+{
+    CEGUI::Window* panel = create("DefaultWindow", "panel", 0, 0, 500, 400);
+    auto* slider = create<CEGUI::Slider>("H/Slider", "slider", 10, 10, 100, 20, panel);
+    CEGUI::Window* button = create("H/Button", "button", 300, 10, 100, 40, panel);
+    listenToPanel();
+    ASSERT_EQ(run("counts = ''\n"
+                  "local panel = CEGUI.System:getSingleton():getDefaultGUIContext():getRootWindow():getChild('panel')\n"
+                  "panel:getChild('slider'):subscribeEvent('MouseWheel', function(e)\n"
+                  "  counts = counts .. 'Wheel' .. e.handled .. ' '\n"
+                  "end)\n"
+                  "panel:getChild('button'):subscribeEvent('MouseButtonDown', function(e)\n"
+                  "  counts = counts .. 'ButtonDown' .. e.handled .. ' '\n"
+                  "end)"),
+              "");
+
+    // The slider and the button handle these themselves: their scripts hear
+    // them uncounted, and the panel does not hear them.
+    ASSERT_EQ(run("heard = ''"), "");
+    send(WM_MOUSEMOVE, 0, MakeMouseLParam(60, 20));
+    send(WM_MOUSEWHEEL, MakeWheelWParam(120), MakeMouseLParam(60, 20));
+    EXPECT_GT(slider->getCurrentValue(), 0.0f);
+    EXPECT_EQ(text("heard"), "");
+    // (Twice: the first press also makes the button the active window,
+    // which counts it.)
+    EXPECT_EQ(heardOver(button, harness::Left) + heardOver(button, harness::Left), "");
+    EXPECT_EQ(text("counts"), "Wheel0 ButtonDown1 ButtonDown0 ");
 }
 } // namespace

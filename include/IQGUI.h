@@ -62,9 +62,12 @@ public:
     virtual const char* GetName() = 0;
 };
 
-// The calls of a host, in order (README.md, "Writing a host"):
+// The calls of a host, in order (docs/host.md, the host guide):
 // SetScreenSize (winservices.h), Init, then per frame the window messages
-// through ProcessMessage and one Update, and ShutDown at the end.
+// through ProcessMessage and one Update, and ShutDown at the end. Before
+// Init and after ShutDown every other call answers false, 0, -1, "" or null
+// and does nothing (the widgets' Unregister and Unbind calls still forget a
+// window); nothing is logged.
 class IQGUI : public IBaseInterface
 {
 public:
@@ -79,6 +82,9 @@ public:
     // which loads a style (LoadUIStyle) and builds panels. False when the
     // record is missing, an interface is missing, or the module was started
     // before in this load (a second Init, also after ShutDown, is refused).
+    // The factories are asked in array order, each at most once per name,
+    // until one writes IFACE_OK; one factory may serve every name. A factory
+    // that throws: one error logged, false. No factory is asked after Init.
     virtual bool Init(CreateInterfaceFn* factories, int32_t count, HostGlobals* host) = 0;
     // Logs the module's memory line, unloads every scheme and makes every
     // later call do nothing. It releases no host texture: the GUI system,
@@ -103,6 +109,13 @@ public:
     // converts with TransformScreenRect). A button message acts at its own
     // position: where the cursor stands elsewhere, the module first moves it
     // there as a WM_MOUSEMOVE would, so no move needs to come before it.
+    // A mouse move answers the GUI library's answer: true when the cursor
+    // moved over any window, the root sheet included, so it does not tell
+    // whether the mouse is over the interface: IsStatusOn
+    // (QGUI_STATUS_MOUSE_OVER_UI) does. A button message is true only when a
+    // window took it and the mouse is over the interface (docs/host.md,
+    // "Input"). A host with web controls passes each message to
+    // IsWebCtrlMessage first.
     virtual bool ProcessMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
     virtual void SetHostFlag(bool flag) = 0;
     virtual IPanel* CreatePanel(HandleBase* handle, const char* name) = 0;
@@ -118,21 +131,31 @@ public:
     // read and destroy them.
     // A message from the game, for the parser registered under its name.
     // True when a parser took it: the module has destroyed it. False leaves
-    // it the caller's.
+    // it the caller's. The module registers one, "_KeyVal_UpdateTitle"
+    // (taken, no further effect); every other name answers false. A game
+    // hands the interface its data through script globals
+    // (CallScriptFunction).
     virtual bool RecvKeyVal(KeyValues* message) = 0;
     // A message to the game: its names and string values are rewritten in
     // place from UTF-8 into the local code page, then it goes to the engine
     // client's RecvKeyVal, whose answer is returned (without an engine
-    // client, to RecvKeyVal above). False leaves it the caller's.
+    // client, to RecvKeyVal above). False leaves it the caller's. The
+    // messages the module sends: docs/host.md.
     virtual bool SendKeyVal(KeyValues* message) = 0;
     // A question to the game: the request, rewritten as SendKeyVal does,
     // goes with the reply to the engine client, which fills the reply (false
-    // without an engine client). Both stay the caller's.
+    // without an engine client). Both stay the caller's. The questions the
+    // module asks, their keys and replies: docs/host.md.
     virtual bool QueryKeyVal(KeyValues* request, KeyValues* reply) = 0;
     virtual bool ExecuteScpritFile(const char* file) = 0;
     virtual int ExecuteScriptGlobal(const char* name) = 0;
     virtual int CallScriptGlobalNumber(const char* name, int value) = 0;
+    // QGUI_STATUS_MOUSE_OVER_UI: the mouse is over an interface window that
+    // takes mouse input (not the root sheet, a disabled window or one whose
+    // "MouseThrough" is "1"); the others: that key or button is down.
     virtual bool IsStatusOn(int32_t status) = 0;
+    // Fills x and y (those not null) with the interface cursor's position,
+    // truncated toward zero, and answers false, always.
     virtual bool GetMousePosition(int32_t* x, int32_t* y) = 0;
     virtual bool RedrawPanel(HandleBase* handle) = 0;
     virtual bool EnablePanel(HandleBase* handle, bool enable) = 0;
@@ -144,16 +167,27 @@ public:
     virtual const char* GetPanelName(HandleBase* handle) = 0;
     virtual void FirePanelEvent(HandleBase* handle, const char* eventName) = 0;
     virtual void UpdateDisplaySize() = 0;
+    // The game widgets register and bind themselves (RegisterGameWindow,
+    // RegisterWindowByName, BindWindowToObject and their opposites); a host
+    // tells them what changed: each refreshed window asks the game again
+    // when it is next drawn.
     virtual void RegisterGameWindow(CEGUI::Window* window) = 0;
     virtual void UnregisterGameWindow(CEGUI::Window* window) = 0;
     virtual bool IsGameWindowRegistered(CEGUI::Window* window) = 0;
     virtual void OpenScriptPackage(ScriptPackageOpenFn open) = 0;
+    // A provider's answers changed (which object sits in a slot, which
+    // creature a selector names): every window of the window types it serves
+    // asks again. key: "GamePackageManagerProxy", "SpellProxyMgr", "BuffMgr"
+    // or "GameCreatureProvider".
     virtual void RefreshWindowsByName(const char* key) = 0;
     virtual void RegisterWindowByName(CEGUI::Window* window, const char* key) = 0;
     virtual void UnregisterWindowByName(CEGUI::Window* window, const char* key) = 0;
     virtual void BindWindowToObject(CEGUI::Window* window, int objectId) = 0;
     virtual void UnbindWindowFromObject(CEGUI::Window* window, int objectId) = 0;
+    // Something the game shows of the object changed (a property, its
+    // tooltip, its picture): the windows showing it ask again.
     virtual void RefreshObjectWindows(int objectId) = 0;
+    // The object's id changed: the windows showing oldId show newId.
     virtual void RebindObjectWindows(int oldId, int newId) = 0;
     virtual const char* FetchString(const char* key) = 0;
     virtual const char* CallScriptGlobalNumberToString(const char* name, int value) = 0;
@@ -173,6 +207,9 @@ public:
     virtual void OnDisplaySizeChanged() = 0;
     virtual void playSoundEffect(int32_t x, int32_t y, const char* name) = 0;
     virtual double CallScriptGlobalStringNumber(const char* name, const char* s, int value) = 0;
+    // A set of names kept for the host (true); Unmark answers whether the
+    // name was marked. Progress bars and game tooltips unmark their own name
+    // when destroyed; Activate and Deactivate empty the set.
     virtual bool MarkWindowName(const char* name) = 0;
     virtual bool UnmarkWindowName(const char* name) = 0;
     virtual HostGlobals* GetHostGlobals() = 0;
@@ -182,10 +219,24 @@ public:
     virtual uint32_t FetchColourBySet(const char* key, int set) = 0;
     virtual float GetStatusDuration(int32_t status) = 0;
     virtual bool SetStatus(int32_t status, int32_t value) = 0;
+    // Calls the script global with the arguments the format names: "%d" an
+    // int, "%s" a text in the local code page (null: ""), "%b" an int's low
+    // byte, "%w" its low 16 bits; other characters pass nothing. Arguments
+    // are read as the format says (a missing one, or one of another type, is
+    // undefined behaviour, as with printf). Answers the global's number,
+    // truncated; -1 (logged) when it is no function, fails or answers no
+    // number.
     virtual int CallScriptFunction(const char* name, const char* format, ...) = 0;
     virtual void QueueGuideCmdText(const char* first, const char* second, int a, int b, int c) = 0;
     virtual CreateInterfaceFn GetInterfaceFactory(int index) = 0;
     virtual const void* GetMainWindow() = 0;
+    // The interface's cursor is drawn, and the system cursor hidden
+    // (ShowCursor, winservices.h), while the mouse is inside the game window
+    // and the system cursor is not forced on. true forces it on, false lets
+    // the interface's cursor show. The module forces it on itself whenever
+    // a web-page window gets its native control, and off when the last one
+    // goes: a host without a system cursor calls ShowSystemCursor(false)
+    // before each Update.
     virtual void ShowSystemCursor(bool show) = 0;
     virtual bool TransformScreenRect(QGUIRect* rect, bool inverse) = 0;
     virtual void ManipulateHTMLWindow(int a, int b, int c) = 0;
@@ -197,6 +248,10 @@ public:
                                  const QGUIRect* clip, int format, int font,
                                  const uint32_t* extraColour) = 0;
     // message: the host's window message, or a pointer to its message record.
+    // Hands it to the web control manager's PreTranslateMessage, which the
+    // module calls nowhere else: a host with web controls calls this for
+    // every message, before ProcessMessage. True: it belongs to a web
+    // control. False without a web control manager.
     virtual bool IsWebCtrlMessage(uintptr_t message) = 0;
     virtual int32_t GetUserValue() = 0;
     virtual void ReleaseRootPanel(HandleBase* handle) = 0;

@@ -3,6 +3,9 @@
 // and DrawQuadAlpha during IQGUI::Update (the mouse cursor included) or
 // during the host's own IQGUI::DrawText calls; the pictures of game objects
 // go to the engine client instead (IQEngineClient::RenderObjectQuad).
+// The interface's cursor is drawn only while the module keeps the system
+// cursor hidden (IQGUI::ShowSystemCursor): not while a web-page window
+// holds a native web control, unless the host calls ShowSystemCursor(false).
 #pragma once
 
 #include <cstdint>
@@ -60,7 +63,8 @@ public:
     virtual void HostSlot11() {}
     // The host texture of a game picture (rich-text pictures and emotes);
     // the module only reads its size, to lay the text out, and never
-    // releases it. The picture itself is drawn by RenderObjectQuad.
+    // releases it. The picture itself is drawn by RenderObjectQuad, at this
+    // size. Null: the picture takes no room in the line.
     virtual IQXHostTexture* GetPicture(uint32_t group, uint32_t number) = 0;
     virtual void HostSlot13() {}
     // An empty texture for pixels the module makes (the glyph sheets of its

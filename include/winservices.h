@@ -9,7 +9,9 @@
 
 // The cursor display count: ShowCursor(true) raises it, ShowCursor(false)
 // lowers it; the cursor shows while the count is 0 or more. Returns the new
-// count.
+// count. The module keeps it below 0 while it draws the interface's own
+// cursor (IQGUI::ShowSystemCursor): a host that draws a system pointer
+// draws it while the count is 0 or more.
 QPLATFORM_API int ShowCursor(bool show);
 // The current count, and a way for tests to start from a known one.
 QPLATFORM_API int GetCursorDisplayCount();

@@ -46,6 +46,17 @@ Result Guarded(const char* operation, Result failure, Step step)
 }
 
 // The close button of a panel's frame window, when it has one.
+CEGUI::Window* RootWindow()
+{
+    return CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow();
+}
+
+// Whether the window is the root or lies under it.
+bool StandsIn(const CEGUI::Window* root, const CEGUI::Window* window)
+{
+    return root && (window == root || window->isAncestor(root));
+}
+
 CEGUI::Window* CloseButton(CEGUI::Window* window)
 {
     auto* frame = dynamic_cast<CEGUI::FrameWindow*>(window);
@@ -345,7 +356,7 @@ bool CQGUI::AddPanelToRoot(HandleBase* handle)
     if (!panel)
         return false;
     CEGUI::Window* window = panel->GetWindow();
-    CEGUI::Window* sheet = CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow();
+    CEGUI::Window* sheet = RootWindow();
     if (!sheet || sheet == window || sheet->isAncestor(window))
         return false;
     const bool placed = Guarded("AddPanelToRoot", false, [&] {
@@ -368,7 +379,7 @@ void CQGUI::raisePlacedPanels(const char* operation)
 {
     if (m_PanelsToRaise.empty())
         return;
-    CEGUI::Window* root = CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow();
+    CEGUI::Window* root = RootWindow();
     // Activation handlers run scripts: they may release panels, make new
     // ones or place them (and so come back here).
     std::vector<uint32_t> waiting;
@@ -381,7 +392,7 @@ void CQGUI::raisePlacedPanels(const char* operation)
         if (!panel)
             continue; // released, or its window went with its parent
         CEGUI::Window* window = panel->GetWindow();
-        if (!root || (window != root && !window->isAncestor(root)))
+        if (!StandsIn(root, window))
         {
             m_PanelsToRaise.push_back(value);
             continue;
@@ -491,6 +502,14 @@ bool CQGUI::MovePanelToFront(HandleBase* handle, bool front)
     if (!panel)
         return false;
     CEGUI::Window* window = panel->GetWindow();
+    // Raised before it stands in the tree, it would be made active for good
+    // (raisePlacedPanels): it is raised once it is placed.
+    if (front && !StandsIn(RootWindow(), window))
+    {
+        forgetPanelToRaise(*handle);
+        m_PanelsToRaise.push_back(handle->value);
+        return true;
+    }
     return Guarded("MovePanelToFront", false, [&] {
         if (front)
             window->moveToFront();

@@ -530,6 +530,8 @@ TEST_F(PanelTest, AFramePanelLooksAsActiveAsItIsAndAClickActivatesIt)
     HandleBase left, right;
     ASSERT_NE(gui->CreatePanel(&left, "Left"), nullptr);
     ASSERT_NE(gui->CreatePanel(&right, "Right"), nullptr);
+    // Raised by the host before it is placed.
+    ASSERT_TRUE(gui->MovePanelToFront(&right, true));
     ASSERT_TRUE(gui->AddPanelToRoot(&left));
     ASSERT_TRUE(gui->AddPanelToRoot(&right));
     ASSERT_EQ(run("activated = '' "

@@ -282,8 +282,9 @@ private:
     IWebCtrlMgr* m_pWebCtrlMgr = nullptr;
     CWebWindowSet m_WebWindows;
     std::deque<uint32_t> m_CloseStack;
-    // Handles of the panels CreatePanel raises, until their windows stand in
-    // the tree; in the order they were made.
+    // Handles of the panels to raise once their windows stand in the tree
+    // (made by CreatePanel, or raised by MovePanelToFront while detached),
+    // in the order asked.
     std::vector<uint32_t> m_PanelsToRaise;
     IQXRender* m_pRenderInterface = nullptr;
     PanelHandlePool m_Panels;

@@ -45,7 +45,6 @@ Result Guarded(const char* operation, Result failure, Step step)
     return failure;
 }
 
-// The close button of a panel's frame window, when it has one.
 CEGUI::Window* RootWindow()
 {
     return CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow();
@@ -57,6 +56,7 @@ bool StandsIn(const CEGUI::Window* root, const CEGUI::Window* window)
     return root && (window == root || window->isAncestor(root));
 }
 
+// The close button of a panel's frame window, when it has one.
 CEGUI::Window* CloseButton(CEGUI::Window* window)
 {
     auto* frame = dynamic_cast<CEGUI::FrameWindow*>(window);

@@ -267,9 +267,6 @@ TEST_F(ScriptPackageTest, EventArgumentsCastByTheirRealClass)
 TEST_F(ScriptPackageTest, EveryFamilyOfTheBindingCastsByTheObjectsRealClass)
 {
     ASSERT_EQ(Run(R"lua(
-        local function error_of(f, ...)
-            return (string.gsub(tostring(select(2, pcall(f, ...))), "^.-:%d+: ", ""))
-        end
         local images = CEGUI.ImageManager:getSingleton()
         local image = tolua.cast(images:create("BasicImage", "Cast/Image"), "CEGUI::BasicImage")
         image:setArea(CEGUI.Rectf(0, 0, 8, 4))

@@ -34,12 +34,6 @@ using QGUI::MainPackageAdapters::IsScriptOwned;
 
 // Helpers of every chunk.
 const char* const kHelpers = R"lua(
--- The error a call raises, without the position Lua may put in front.
-function error_of(f, ...)
-    local ok, e = pcall(f, ...)
-    if ok then return "(no error)" end
-    return (string.gsub(tostring(e), "^[^:]*:%d+: ", ""))
-end
 manager = CEGUI.WindowManager:getSingleton()
 root = CEGUI.System:getSingleton():getDefaultGUIContext():getRootWindow()
 )lua";
